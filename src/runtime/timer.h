@@ -5,6 +5,8 @@
 // count of firings so far; when the repeat count is reached the timer stops and
 // dispatches `complete`. Runs on the loop that was current when it was made.
 
+#include <memory>
+
 #include "runtime/loop.h"
 #include "runtime/signal.h"
 
@@ -43,6 +45,7 @@ private:
     int count_ = 0;
     bool running_ = false;
     TaskId task_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace mivra

@@ -1,0 +1,10 @@
+#include "runtime/signal.h"
+
+namespace mivra::detail {
+
+ListenerId nextListenerId() {
+    static ListenerId next = 0;
+    return ++next;
+}
+
+}  // namespace mivra::detail
