@@ -121,6 +121,10 @@ std::shared_ptr<StoredObject> StoredObject::getLocal(const std::string& name) {
 
 void StoredObject::forgetAll() { storedObjects().clear(); }
 
+std::shared_ptr<StoredObject> StoredObject::detached() {
+    return std::shared_ptr<StoredObject>(new StoredObject("", Detached{}));
+}
+
 StoredObject::StoredObject(std::string name) : name_(std::move(name)) { load(); }
 
 std::string StoredObject::filePath() const { return Paths::inStorage(name_ + ".json"); }
@@ -153,6 +157,10 @@ void StoredObject::load() {
 void StoredObject::setData(Value record) { data_ = record.isRecord() ? std::move(record) : Value::record(); }
 
 StoredObject::FlushResult StoredObject::flush(int /*minDiskSpace*/) {
+    if (name_.empty()) {
+        lastError_ = "no file behind this object";
+        return FlushResult::Failed;
+    }
     std::string error;
     if (files::writeAtomically(filePath(), data_.toJson(1), &error)) {
         lastError_.clear();
@@ -164,7 +172,7 @@ StoredObject::FlushResult StoredObject::flush(int /*minDiskSpace*/) {
 
 void StoredObject::clear() {
     data_ = Value::record();
-    files::remove(filePath());
+    if (!name_.empty()) files::remove(filePath());
 }
 
 }  // namespace mivra

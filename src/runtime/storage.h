@@ -48,6 +48,8 @@ public:
     static std::shared_ptr<StoredObject> getLocal(const std::string& name);
     // Forgets every object, as a new process would (tests).
     static void forgetAll();
+    // An empty object backed by no file (flush fails); a holder until a real one is given.
+    static std::shared_ptr<StoredObject> detached();
 
     const std::string& name() const { return name_; }
     std::string filePath() const;
@@ -73,6 +75,9 @@ public:
     explicit StoredObject(std::string name);
 
 private:
+    struct Detached {};
+    StoredObject(std::string name, Detached) : name_(std::move(name)) {}
+
     void load();
 
     std::string name_;
