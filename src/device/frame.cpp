@@ -1,0 +1,203 @@
+#include "device/frame.h"
+
+#include <cstdio>
+
+namespace mivra {
+
+using namespace frame_offset;
+
+std::uint16_t crc_calc16(std::uint8_t byte, std::uint16_t crc) {
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((byte ^ crc) & 1)
+            crc = static_cast<std::uint16_t>((crc >> 1) ^ kCrcPolynomial);
+        else
+            crc = static_cast<std::uint16_t>(crc >> 1);
+        byte = static_cast<std::uint8_t>(byte >> 1);
+    }
+    return crc;
+}
+
+std::uint16_t crc16(const std::uint8_t* bytes, std::size_t count, std::uint16_t crc) {
+    for (std::size_t i = 0; i < count; ++i) crc = crc_calc16(bytes[i], crc);
+    return crc;
+}
+
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::uint8_t swapNibbles(std::uint8_t b) { return static_cast<std::uint8_t>((b << 4) | (b >> 4)); }
+}  // namespace
+
+std::optional<std::array<std::uint8_t, 6>> parseAddress(std::string_view address) {
+    // Six two-digit groups joined by colons: 17 characters.
+    if (address.size() != 17) return std::nullopt;
+    std::array<std::uint8_t, 6> out{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::size_t at = i * 3;
+        if (i > 0 && address[at - 1] != ':') return std::nullopt;
+        const int hi = hexDigit(address[at]);
+        const int lo = hexDigit(address[at + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return out;
+}
+
+std::array<std::uint8_t, 6> makeKey(const std::array<std::uint8_t, 6>& address) {
+    std::array<std::uint8_t, 6> key{};
+    for (std::size_t i = 0; i < 6; ++i)
+        key[5 - i] = swapNibbles(static_cast<std::uint8_t>(~address[i]));
+    return key;
+}
+
+std::uint8_t nibbleKey(const std::array<std::uint8_t, 6>& address) {
+    std::uint8_t x = 0;
+    for (auto b : address) x ^= b;
+    const std::uint8_t nibble = static_cast<std::uint8_t>((x >> 4) ^ (x & 0x0F));
+    return static_cast<std::uint8_t>(nibble << 4);
+}
+
+FrameKey frameKeyFor(std::string_view address) {
+    FrameKey k;
+    if (auto bytes = parseAddress(address)) {
+        k.key = makeKey(*bytes);
+        k.checkByte = nibbleKey(*bytes);
+        k.valid = true;
+    }
+    return k;
+}
+
+Frame scramble(const Frame& frame, const std::array<std::uint8_t, 6>& key) {
+    Frame out{};
+    for (std::size_t i = 0; i < kFrameSize; ++i) out[i] = frame[i] ^ key[i % key.size()];
+    return out;
+}
+
+void patchToken(Frame& frame, int token) {
+    frame[kTokenHigh] = static_cast<std::uint8_t>((token >> 8) & 0xFF);
+    frame[kTokenLow] = static_cast<std::uint8_t>(token & 0xFF);
+}
+
+int tokenOf(const Frame& frame) { return frame[kTokenHigh] * 256 + frame[kTokenLow]; }
+
+void masterCrcArray(Frame& frame) {
+    const std::uint16_t crc = crc16(frame.data(), kCrcCovered);
+    frame[kCrcHigh] = static_cast<std::uint8_t>(crc >> 8);
+    frame[kCrcLow] = static_cast<std::uint8_t>(crc & 0xFF);
+}
+
+bool crcMatches(const Frame& frame) {
+    const std::uint16_t crc = crc16(frame.data(), kCrcCovered);
+    return frame[kCrcHigh] == (crc >> 8) && frame[kCrcLow] == (crc & 0xFF);
+}
+
+Frame encodeCommand(Frame& plain, int token, const FrameKey& key) {
+    patchToken(plain, token);
+    plain[kCheck] = key.checkByte;
+    Frame wire = scramble(plain, key.key);
+    masterCrcArray(wire);
+    return wire;
+}
+
+Frame encodeRaw(Frame& plain, int token) {
+    patchToken(plain, token);
+    masterCrcArray(plain);
+    return plain;
+}
+
+std::string hexByte(std::uint8_t b) {
+    char buf[3];
+    std::snprintf(buf, sizeof buf, "%02X", b);
+    return buf;
+}
+
+std::string toDecimalText(const Frame& frame) {
+    std::string out;
+    for (std::size_t i = 0; i < kFrameSize; ++i) {
+        if (i) out += ',';
+        out += std::to_string(frame[i]);
+    }
+    return out;
+}
+
+std::string toHexText(const Frame& frame) {
+    std::string out;
+    for (std::size_t i = 0; i < kFrameSize; ++i) {
+        if (i) out += ' ';
+        out += hexByte(frame[i]);
+    }
+    return out;
+}
+
+std::vector<std::string> toHexStrings(const Frame& frame) {
+    std::vector<std::string> out;
+    out.reserve(kFrameSize);
+    for (auto b : frame) out.push_back(hexByte(b));
+    return out;
+}
+
+const char* answerErrorName(AnswerError e) {
+    switch (e) {
+        case AnswerError::None: return "ok";
+        case AnswerError::CrcVerdict: return "crc";
+        case AnswerError::Malformed: return "malformed";
+        case AnswerError::CheckNibble: return "check nibble";
+        case AnswerError::ErrorFrame: return "error frame";
+        case AnswerError::Token: return "token";
+    }
+    return "?";
+}
+
+std::optional<Frame> parseHexFrame(std::string_view hexvalue) {
+    // Exactly 20 groups of two digits separated by single blanks: 59 characters.
+    if (hexvalue.size() != kFrameSize * 3 - 1) return std::nullopt;
+    Frame out{};
+    for (std::size_t i = 0; i < kFrameSize; ++i) {
+        const std::size_t at = i * 3;
+        if (i > 0 && hexvalue[at - 1] != ' ') return std::nullopt;
+        const int hi = hexDigit(hexvalue[at]);
+        const int lo = hexDigit(hexvalue[at + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return out;
+}
+
+UnpackedAnswer unpackAnswer(bool crcVerdict, std::string_view hexvalue, const FrameKey& key) {
+    UnpackedAnswer result;
+    if (!crcVerdict) {
+        result.error = AnswerError::CrcVerdict;
+        return result;
+    }
+    const auto wire = parseHexFrame(hexvalue);
+    if (!wire) {
+        result.error = AnswerError::Malformed;
+        return result;
+    }
+    result.plain = scramble(*wire, key.key);
+    if ((result.plain[kCheck] >> 4) != key.checkNibble()) {
+        result.error = AnswerError::CheckNibble;
+        return result;
+    }
+    if (result.plain[kCode] == 0) {
+        result.error = AnswerError::ErrorFrame;
+        return result;
+    }
+    return result;
+}
+
+bool TokenCounter::check(int received) {
+    ++value_;
+    lastExpected_ = value_;
+    if (received != value_) return false;
+    ++value_;
+    if (value_ > TOKENEND) value_ = TOKENSTART;
+    return true;
+}
+
+}  // namespace mivra
