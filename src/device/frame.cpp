@@ -1,26 +1,17 @@
 #include "device/frame.h"
 
 #include <cstdio>
+#include <span>
+
+#include "platform/crc16.h"
 
 namespace mivra {
 
 using namespace frame_offset;
 
-std::uint16_t crc_calc16(std::uint8_t byte, std::uint16_t crc) {
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((byte ^ crc) & 1)
-            crc = static_cast<std::uint16_t>((crc >> 1) ^ kCrcPolynomial);
-        else
-            crc = static_cast<std::uint16_t>(crc >> 1);
-        byte = static_cast<std::uint8_t>(byte >> 1);
-    }
-    return crc;
-}
+// One CRC implementation for the radio and the protocol: the platform's.
+std::uint16_t crc_calc16(std::uint8_t byte, std::uint16_t crc) { return crc16::step(byte, crc); }
 
-std::uint16_t crc16(const std::uint8_t* bytes, std::size_t count, std::uint16_t crc) {
-    for (std::size_t i = 0; i < count; ++i) crc = crc_calc16(bytes[i], crc);
-    return crc;
-}
 
 namespace {
 int hexDigit(char c) {
@@ -85,16 +76,9 @@ void patchToken(Frame& frame, int token) {
 
 int tokenOf(const Frame& frame) { return frame[kTokenHigh] * 256 + frame[kTokenLow]; }
 
-void masterCrcArray(Frame& frame) {
-    const std::uint16_t crc = crc16(frame.data(), kCrcCovered);
-    frame[kCrcHigh] = static_cast<std::uint8_t>(crc >> 8);
-    frame[kCrcLow] = static_cast<std::uint8_t>(crc & 0xFF);
-}
+void masterCrcArray(Frame& frame) { crc16::putFrameCrc(frame); }
 
-bool crcMatches(const Frame& frame) {
-    const std::uint16_t crc = crc16(frame.data(), kCrcCovered);
-    return frame[kCrcHigh] == (crc >> 8) && frame[kCrcLow] == (crc & 0xFF);
-}
+bool crcMatches(const Frame& frame) { return crc16::frameCrcOk(frame); }
 
 Frame encodeCommand(Frame& plain, int token, const FrameKey& key) {
     patchToken(plain, token);

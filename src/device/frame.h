@@ -46,12 +46,10 @@ inline constexpr int kSecondDone = 4;   // answer: second phase done
 inline constexpr int TOKENSTART = 0x0010;
 inline constexpr int TOKENEND = 0xFFF0;
 
-// CRC-16 of the frame protocol: register starts at 0x1D0F, shifts right, XORs 0x1021
-// (not its reflection), no final XOR.
+// CRC-16 of the frame protocol (the platform's crc16 unit, shared with the radio):
+// register starts at 0x1D0F, shifts right, XORs 0x1021 (not its reflection), no final XOR.
 inline constexpr std::uint16_t kCrcStart = 0x1D0F;
-inline constexpr std::uint16_t kCrcPolynomial = 0x1021;
 std::uint16_t crc_calc16(std::uint8_t byte, std::uint16_t crc);
-std::uint16_t crc16(const std::uint8_t* bytes, std::size_t count, std::uint16_t crc = kCrcStart);
 
 // The per-device protection values, built from the address "AA:BB:CC:DD:EE:FF".
 struct FrameKey {

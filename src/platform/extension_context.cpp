@@ -23,12 +23,15 @@ void ExtensionContext::clearStatusHandler(const void* owner) {
 void ExtensionContext::postStatus(std::string code, std::string level) {
     std::weak_ptr<ExtensionContext> self = weak_from_this();
     Loop::current().post([self, code = std::move(code), level = std::move(level)] {
-        auto ctx = self.lock();
-        if (!ctx || !ctx->handler_) return;
-        // A copy: the handler may detach itself while it runs.
-        auto handler = ctx->handler_;
-        handler(code, level);
+        if (auto ctx = self.lock()) ctx->deliverStatus(code, level);
     });
+}
+
+void ExtensionContext::deliverStatus(const std::string& code, const std::string& level) {
+    if (!handler_) return;
+    // A copy: the handler may detach itself while it runs.
+    auto handler = handler_;
+    handler(code, level);
 }
 
 namespace {

@@ -37,6 +37,9 @@ protected:
     // Queues a status notification on the current loop. It reaches the handler attached
     // when it runs; with none attached, or once the context is gone, it is dropped.
     void postStatus(std::string code, std::string level);
+    // Hands a notification to the handler now. Only for work that already runs on the loop
+    // (a task the context scheduled itself), so delivery still never happens inside a call.
+    void deliverStatus(const std::string& code, const std::string& level);
 
 private:
     const void* owner_ = nullptr;

@@ -6,6 +6,7 @@
 #include "device/answers.h"
 #include "device/command_table.h"
 #include "device/frame.h"
+#include "platform/crc16.h"
 
 namespace mivra {
 namespace {
@@ -21,9 +22,9 @@ Frame frameOf(std::initializer_list<int> bytes) {
 
 TEST(Crc16, KnownVectors) {
     const std::uint8_t abc[] = {97, 98, 99};
-    EXPECT_EQ(crc16(abc, 3), 0x0C0C);
+    EXPECT_EQ(crc16::compute(abc), 0x0C0C);
     const std::uint8_t zeros[18] = {};
-    EXPECT_EQ(crc16(zeros, 18), 0x042A);
+    EXPECT_EQ(crc16::compute(zeros), 0x042A);
     // One byte at a time gives the same register.
     std::uint16_t r = kCrcStart;
     for (auto b : abc) r = crc_calc16(b, r);
