@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/crypto_backend.h"
+#include "platform/sim_radio.h"
 #include "runtime/loop.h"
 
 namespace mivra::platform {
@@ -39,6 +40,8 @@ namespace {
 void installDefaults(std::map<std::string, Extensions::Factory>& all) {
     all.clear();
     all[CryptoBackend::kExtensionId] = [](const std::string&) { return std::make_shared<CryptoBackend>(); };
+    // The Bluetooth context is the process's simulated radio, so tests and the demo reach it.
+    all[ble::kExtensionId] = [](const std::string&) { return SimRadio::shared(); };
 }
 }  // namespace
 

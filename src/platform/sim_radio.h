@@ -11,6 +11,8 @@
 // link object is kept until "close", as on Android). Results of operations still in flight
 // when the link goes down are dropped.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,6 +179,7 @@ private:
     bool locationOn_ = true;
     std::string osVersion_ = "13";
     bool debug_ = true;
+    bool enableState_ = false;
     bool autoconnect_ = false;
     bool writeResponse_ = true;
     bool valueAsHex_ = true;
