@@ -1,0 +1,275 @@
+#include "native/zavude.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "platform/extension_context.h"
+#include "support/fixtures.h"
+
+namespace mivra {
+namespace {
+
+// A Bluetooth context that records every call and answers what the test sets.
+class FakeBle : public platform::ExtensionContext {
+public:
+    struct Call {
+        std::string word;
+        std::vector<Value> args;
+    };
+    Value call(const std::string& word, const std::vector<Value>& args) override {
+        calls.push_back({word, args});
+        auto it = answers.find(word);
+        return it == answers.end() ? Value() : it->second;
+    }
+    void status(const std::string& code, const std::string& level) { postStatus(code, level); }
+
+    std::vector<Call> calls;
+    std::map<std::string, Value> answers;
+};
+
+class ZAVUdeTest : public test::VirtualClockTest {
+protected:
+    ZAVUdeTest() {
+        ZAVUde::forgetContext();
+        platform::Extensions::setFactory(ZAVUde::kExtensionId, [this](const std::string& type) {
+            ++made;
+            contextType = type;
+            return failToMake ? nullptr : fake;
+        });
+        fake->answers["initialize"] = Value(true);
+    }
+    ~ZAVUdeTest() override {
+        ZAVUde::forgetContext();
+        platform::Extensions::restoreDefaults();
+    }
+
+    // Every event type the binding can raise, heard on one object.
+    void listenAll(ZAVUde& b, std::vector<std::pair<std::string, std::string>>& heard) {
+        auto record = [&heard](Event& e) {
+            auto* d = dynamic_cast<BluetoothDataEvent*>(&e);
+            heard.emplace_back(e.type(), d ? d->data().value_or("<none>") : "<plain>");
+        };
+        b.addEventListener(BluetoothEvent::BLUETOOTH_ANE_INITIALIZED, record);
+        for (const auto& t : BluetoothDataEvent::allTypes()) b.addEventListener(t, record);
+    }
+
+    std::shared_ptr<FakeBle> fake = std::make_shared<FakeBle>();
+    bool failToMake = false;
+    int made = 0;
+    std::string contextType = "<unset>";
+};
+
+TEST_F(ZAVUdeTest, EveryOperationSendsItsWordAndArgument) {
+    ZAVUde b;
+    ASSERT_TRUE(b.initialize());
+    EXPECT_EQ(contextType, "");
+
+    struct Row {
+        const char* word;
+        std::function<void(ZAVUde&)> op;
+        Value arg;  // undefined: the word goes alone
+    };
+    const std::string addr = "C0:FF:EE:00:00:01";
+    const std::string json = R"({"serviceUuid":"bb60"})";
+    const std::vector<Row> rows = {
+        {"isSupported", [](ZAVUde& z) { z.isSupported(); }, Value()},
+        {"enableState", [](ZAVUde& z) { z.enableState(true); }, Value(true)},
+        {"enable", [](ZAVUde& z) { z.enable(); }, Value()},
+        {"disable", [](ZAVUde& z) { z.disable(); }, Value()},
+        {"enableBluetooth", [](ZAVUde& z) { z.enableBluetooth(); }, Value()},
+        {"connect", [&](ZAVUde& z) { z.connect(addr); }, Value(addr)},
+        {"connect", [](ZAVUde& z) { z.connect(); }, Value("")},
+        {"disconnect", [&](ZAVUde& z) { z.disconnect(addr); }, Value(addr)},
+        {"startscan", [](ZAVUde& z) { z.startscan(); }, Value("")},
+        {"startscan", [](ZAVUde& z) { z.startscan("bb60"); }, Value("bb60")},
+        {"stopscan", [](ZAVUde& z) { z.stopscan(); }, Value()},
+        {"getautoconnect", [](ZAVUde& z) { z.autoconnect(); }, Value()},
+        {"setautoconnect", [](ZAVUde& z) { z.autoconnect(false); }, Value(false)},
+        {"writeresponse", [](ZAVUde& z) { z.writeresponse(); }, Value()},
+        {"writeresponse", [](ZAVUde& z) { z.writeresponse(true); }, Value(true)},
+        {"getvalueasHEX", [](ZAVUde& z) { z.getvalueasHEX(); }, Value()},
+        {"getvalueasHEX", [](ZAVUde& z) { z.getvalueasHEX(false); }, Value(false)},
+        {"getvalueasDEZ", [](ZAVUde& z) { z.getvalueasDEZ(); }, Value()},
+        {"getvalueasDEZ", [](ZAVUde& z) { z.getvalueasDEZ(true); }, Value(true)},
+        {"getvalueasBase64", [](ZAVUde& z) { z.getvalueasBase64(); }, Value()},
+        {"getvalueasBase64", [](ZAVUde& z) { z.getvalueasBase64(true); }, Value(true)},
+        {"getrssi", [](ZAVUde& z) { z.getrssi(); }, Value()},
+        {"getrssi", [](ZAVUde& z) { z.getrssi(true); }, Value(true)},
+        {"services", [&](ZAVUde& z) { z.services(addr); }, Value(addr)},
+        {"read", [&](ZAVUde& z) { z.read(json); }, Value(json)},
+        {"write", [&](ZAVUde& z) { z.write(json); }, Value(json)},
+        {"isNotificationEnabled", [&](ZAVUde& z) { z.isNotificationEnabled(json); }, Value(json)},
+        {"rssi", [&](ZAVUde& z) { z.rssi(addr); }, Value(addr)},
+        {"isEnabled", [](ZAVUde& z) { z.isEnabled(); }, Value()},
+        {"isScanning", [](ZAVUde& z) { z.isScanning(); }, Value()},
+        {"isConnected", [&](ZAVUde& z) { z.isConnected(addr); }, Value(addr)},
+        {"reconnect", [&](ZAVUde& z) { z.reconnect(addr); }, Value(addr)},
+        {"close", [&](ZAVUde& z) { z.close(addr); }, Value(addr)},
+        {"getScanperiod", [](ZAVUde& z) { z.Scanperiod(); }, Value()},
+        {"setScanperiod", [](ZAVUde& z) { z.Scanperiod(9000); }, Value(9000)},
+        {"KelvaroAutoRead", [](ZAVUde& z) { z.KelvaroAutoRead(); }, Value()},
+        {"setKelvaroAutoRead", [](ZAVUde& z) { z.KelvaroAutoRead(true); }, Value(true)},
+        {"CharacteristicReadNotify", [&](ZAVUde& z) { z.CharacteristicReadNotify(json); }, Value(json)},
+        {"isDiscovered", [&](ZAVUde& z) { z.isDiscovered(addr); }, Value(addr)},
+        {"enableLocation", [](ZAVUde& z) { z.enableLocation(); }, Value()},
+        {"isEnabledLocation", [](ZAVUde& z) { z.isEnabledLocation(); }, Value()},
+        {"getOsVersion", [](ZAVUde& z) { z.getOsVersion(); }, Value()},
+        {"setDebugMode", [](ZAVUde& z) { z.setDebugMode(true); }, Value(true)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.word);
+        fake->calls.clear();
+        row.op(b);
+        ASSERT_EQ(fake->calls.size(), 1u);
+        EXPECT_EQ(fake->calls[0].word, row.word);
+        if (row.arg.isUndefined()) {
+            EXPECT_TRUE(fake->calls[0].args.empty());
+        } else {
+            ASSERT_EQ(fake->calls[0].args.size(), 1u);
+            EXPECT_EQ(fake->calls[0].args[0], row.arg);
+        }
+    }
+    // isInitialized is answered by the binding itself.
+    fake->calls.clear();
+    EXPECT_TRUE(b.isInitialized());
+    EXPECT_TRUE(fake->calls.empty());
+}
+
+TEST_F(ZAVUdeTest, AnswersAreTakenAsTheirTypes) {
+    ZAVUde b;
+    ASSERT_TRUE(b.initialize());
+    fake->answers["connect"] = Value(true);
+    fake->answers["write"] = Value(false);
+    fake->answers["getOsVersion"] = Value("13");
+    EXPECT_TRUE(b.connect("AA:BB:CC:DD:EE:FF"));
+    EXPECT_FALSE(b.write("{}"));
+    EXPECT_EQ(b.getOsVersion(), "13");
+
+    struct Period {
+        double answer;
+        int ms;
+    };
+    for (const Period p : {Period{9000, 9000}, Period{9000.9, 9000}, Period{-0.5, 0}}) {
+        fake->answers["getScanperiod"] = Value(p.answer);
+        EXPECT_EQ(b.Scanperiod(), p.ms) << p.answer;
+    }
+}
+
+TEST_F(ZAVUdeTest, TwoInitializeCallsMakeOneContextAndAnswerByTheSecond) {
+    ZAVUde b;
+    EXPECT_TRUE(b.initialize());
+    fake->answers["initialize"] = Value(false);
+    std::vector<std::pair<std::string, std::string>> heard;
+    listenAll(b, heard);
+    EXPECT_FALSE(b.initialize());
+    EXPECT_EQ(made, 1);
+    int initializes = 0;
+    for (const auto& c : fake->calls) initializes += c.word == "initialize";
+    EXPECT_EQ(initializes, 2);
+    // The error comes at once, inside the call.
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, "BLUETOOTH_INSTANCE_ERROR");
+    EXPECT_EQ(heard[0].second, R"({"error":"NOT_INITIALIZED"})");
+    EXPECT_FALSE(b.isInitialized());
+}
+
+TEST_F(ZAVUdeTest, AContextThatCannotBeMadeRaisesTheInstanceError) {
+    failToMake = true;
+    ZAVUde b;
+    std::vector<std::pair<std::string, std::string>> heard;
+    listenAll(b, heard);
+    EXPECT_FALSE(b.initialize());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].second, R"({"error":"NOT_INITIALIZED"})");
+    EXPECT_FALSE(ZAVUde::hasContext());
+    // Without a context commands send nothing and answer false.
+    EXPECT_FALSE(b.connect("AA:BB:CC:DD:EE:FF"));
+    // A later initialize tries again.
+    failToMake = false;
+    EXPECT_TRUE(b.initialize());
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(ZAVUdeTest, StatusTableRaisesDropsAndPassesDataUnchanged) {
+    ZAVUde b;
+    ASSERT_TRUE(b.initialize());
+    std::vector<std::pair<std::string, std::string>> heard;
+    listenAll(b, heard);
+
+    struct Row {
+        std::string code, level;
+        bool raised;
+        std::string data;  // "<plain>" for a BluetoothEvent
+    };
+    const std::vector<Row> rows = {
+        {"BLUETOOTH_ANE_INITIALIZED", "ignored", true, "<plain>"},
+        {"BLUETOOTH_LE_DEVICE_CONNECTSTATE", "x", false, ""},
+        {"DEVICE_NOT_FOUND", "x", false, ""},
+        {"NO_SUCH_CODE", "x", false, ""},
+        {"RSSI_ERROR", R"({"address":"A","error":"E","state":1,"newstate":0})", true,
+         R"({"address":"A","error":"E","state":1,"newstate":0})"},
+        {"BLUETOOTH_ENABLED", "FALSE", true, "FALSE"},
+        {"DEVICE_SCAN", "STOPPED", true, "STOPPED"},
+        {"WRITEANDNOTIFY", " {odd  spacing} ", true, " {odd  spacing} "},
+        {"LOCATION_ENABLED", "", true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        heard.clear();
+        fake->status(row.code, row.level);
+        EXPECT_TRUE(heard.empty()) << "delivered inside the call";
+        runDue();
+        if (!row.raised) {
+            EXPECT_TRUE(heard.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, row.code);
+        EXPECT_EQ(heard[0].second, row.data);
+    }
+
+    // Every one of the 32 raised codes comes through as its own type.
+    heard.clear();
+    for (const auto& t : BluetoothDataEvent::allTypes()) fake->status(t, t + "-level");
+    runDue();
+    ASSERT_EQ(heard.size(), 32u);
+    for (const auto& [type, data] : heard) EXPECT_EQ(data, type + "-level");
+}
+
+TEST_F(ZAVUdeTest, OnlyTheFirstObjectHearsStatusesAndAllShareTheContext) {
+    ZAVUde first;
+    ZAVUde second;
+    ASSERT_TRUE(first.initialize());
+    ASSERT_TRUE(second.initialize());
+    EXPECT_EQ(made, 1);
+    std::vector<std::pair<std::string, std::string>> heardFirst, heardSecond;
+    listenAll(first, heardFirst);
+    listenAll(second, heardSecond);
+
+    fake->calls.clear();
+    second.stopscan();
+    ASSERT_EQ(fake->calls.size(), 1u);
+
+    fake->status("DEVICE_SCAN", "STARTED");
+    fake->status("DEVICE_SCAN", "STOPPED");
+    runDue();
+    EXPECT_TRUE(heardSecond.empty());
+    ASSERT_EQ(heardFirst.size(), 2u);
+    // Each event keeps its own data.
+    EXPECT_EQ(heardFirst[0].second, "STARTED");
+    EXPECT_EQ(heardFirst[1].second, "STOPPED");
+}
+
+TEST_F(ZAVUdeTest, DebugModeIsStoredClassWide) {
+    ZAVUde a;
+    ZAVUde b;
+    ASSERT_TRUE(a.initialize());
+    a.setDebugMode(false);
+    EXPECT_FALSE(ZAVUde::debugMode());
+    b.setDebugMode(true);
+    EXPECT_TRUE(ZAVUde::debugMode());
+    EXPECT_EQ(ZAVUde::version, "2.0.4.3");
+}
+
+}  // namespace
+}  // namespace mivra
