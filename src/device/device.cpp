@@ -1,0 +1,863 @@
+#include "device/device.h"
+
+#include <charconv>
+
+#include "core/stati.h"
+#include "core/user_trace.h"
+#include "device/answers.h"
+#include "device/bluetooth_core.h"
+#include "platform/crc16.h"
+
+namespace mivra {
+
+using namespace frame_offset;
+
+namespace {
+// Whole decimal text, or nothing (an empty or broken generator firmware text).
+std::optional<int> decimal(const std::string& text) {
+    int v = 0;
+    const auto* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+bool verdictOf(const Value& crc) {
+    if (crc.isBool()) return crc.asBool();
+    if (crc.isText()) return crc.asText() == "true" || crc.asText() == "TRUE";
+    return false;
+}
+
+void putBigEndian(Frame& f, std::size_t at, int count, long value) {
+    for (int i = count - 1; i >= 0; --i) {
+        f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value & 0xFF);
+        value >>= 8;
+    }
+}
+
+const std::string kTagDevice = "device";
+}  // namespace
+
+device::device() = default;
+
+device::~device() {
+    *alive_ = false;
+    if (initialised_) remove();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void device::init() {
+    core_ = &bluetoothCore::getInstance();
+    auto& trace = UserTrace::getInstance();
+    trace.print(kTagDevice, "init->Listener:" + std::to_string(core_->signal.numListeners()));
+    core_->signal.remove(this);
+    trace.print(kTagDevice, "init->Listener remove:" + std::to_string(core_->signal.numListeners()));
+    core_->signal.add(this, [this](const std::string& source, const Value& record) { handleSender(source, record); });
+    trace.print(kTagDevice, "nach init->Listener:" + std::to_string(core_->signal.numListeners()));
+
+    readMesswerteTimer_ = std::make_unique<Timer>(kMesswertePeriod, 0);
+    timeOutSingleProt_ = std::make_unique<Timer>(kSingleTimeout, 0);
+    timeOutSeqPhase1_ = std::make_unique<Timer>(kPhaseTimeout, 1);
+    timeOutSeqPhase2_ = std::make_unique<Timer>(kPhaseTimeout, 1);
+    timerFirstRead_ = std::make_unique<Timer>(kFirstReadDelay, 1);
+    reconnectTimer_ = std::make_unique<Timer>(kReconnectPeriod, 1);
+    readNotifyTimer_ = std::make_unique<Timer>(kNotifyDelay, 1);
+    readMesswerteTimer_->tick.add([this](int) { onMesswerteTick(); });
+    readMesswerteTimer_->complete.add([this] { localTrace("readMesswerteTimer", "last run"); });
+    timeOutSingleProt_->tick.add([this](int) { onSingleTimeout(); });
+    timeOutSeqPhase1_->tick.add([this](int) { onPhaseTimeout(1); });
+    timeOutSeqPhase2_->tick.add([this](int) { onPhaseTimeout(3); });
+    timerFirstRead_->tick.add([this](int) { onFirstRead(); });
+    reconnectTimer_->tick.add([this](int) { onReconnectTick(); });
+    readNotifyTimer_->tick.add([this](int) { onNotifyTimer(); });
+
+    tokens_.restart();
+    if (!catalogue_) catalogue_ = programmeCatalogue();
+    TIMERSINGLEPROTFULLERROR_ = false;
+    initialised_ = true;
+}
+
+void device::remove() {
+    auto& trace = UserTrace::getInstance();
+    if (core_) {
+        trace.print(kTagDevice, "vor remove->Listener:" + std::to_string(core_->signal.numListeners()));
+        core_->signal.remove(this);
+        trace.print(kTagDevice, "nach remove->Listener:" + std::to_string(core_->signal.numListeners()));
+    }
+    DeviceInfo.init();
+    catalogue_.reset();
+    readMesswerteTimer_.reset();
+    timeOutSingleProt_.reset();
+    timeOutSeqPhase1_.reset();
+    timeOutSeqPhase2_.reset();
+    timerFirstRead_.reset();
+    reconnectTimer_.reset();
+    readNotifyTimer_.reset();
+    core_ = nullptr;
+    signal.removeAll();
+    waiting_.clear();
+    inFlight_ = false;
+    initialised_ = false;
+}
+
+void device::Adresse(const std::string& address) { DeviceInfo.adresse = address; }
+
+void device::report(const std::string& key, Value value) {
+    DeviceInfo.key = key;
+    DeviceInfo.value = value.toString();
+    signal.dispatch(kChannel, Value::record({{"key", Value(key)}, {"value", std::move(value)},
+                                             {"address", Value(DeviceInfo.adresse)}}));
+}
+
+void device::localTrace(const std::string& method, const std::string& text) const {
+    if (!blnLocalTrace_) return;
+    UserTrace::getInstance().print("97 device_package device." + method + "/" + DeviceInfo.adresse, text);
+}
+
+// ---------------------------------------------------------------- reports of the core
+
+void device::handleSender(const std::string& source, const Value& record) {
+    if (!initialised_ || DeviceInfo.adresse.empty() || source != DeviceInfo.adresse) return;
+    const std::string key = record.get("key").asText();
+    auto& trace = UserTrace::getInstance();
+    const std::string tag = "97.33 device_package device.handleSender";
+
+    if (key == bluetoothCore::GATT) {
+        const std::string state = record.get("state").asText();
+        if (state == "CONNECTED") {
+            DeviceInfo.connected = true;
+            DeviceInfo.disconnect_on_error = false;
+            DeviceInfo.closed = false;
+            key_ = frameKeyFor(DeviceInfo.adresse);
+            trace.print(tag, "GATT -> CONNECTED " + DeviceInfo.adresse);
+            resetReconnectTimer();
+        } else if (state == "DISCONNECTED") {
+            DeviceInfo.disconnect_on_error = !DeviceInfo.disconnect_on_command;
+            DeviceInfo.connected = false;
+            DeviceInfo.generatorfirmware.clear();
+            DeviceInfo.pending = false;
+            waiting_.clear();
+            inFlight_ = false;
+            resetSingleTimeout();
+            resetReconnectTimer();
+            stopMesswerteTimer();
+            trace.print(tag, "GATT -> DISCONNECTED " + DeviceInfo.adresse);
+            DeviceInfo.shouldClose = false;
+            report("GATT", "GATT_DISCONNECTED");
+        } else if (state == "CLOSED") {
+            const std::string address = DeviceInfo.adresse;
+            trace.print(tag, "GATT CLOSED " + address);
+            // The record's reset empties the address, so no later core report reaches us.
+            DeviceInfo.init();
+            waiting_.clear();
+            inFlight_ = false;
+            DeviceInfo.key = "GATT";
+            DeviceInfo.value = "GATT_CLOSED";
+            signal.dispatch(kChannel, Value::record({{"key", Value("GATT")}, {"value", Value("GATT_CLOSED")},
+                                                     {"address", Value(address)}}));
+        }
+    } else if (key == bluetoothCore::SERVICEHANDLER) {
+        jsonBuffer_ = core_->enableReadNotify(DeviceInfo.adresse, true);
+        Stati::getInstance().setBlueToothStatus(Stati::NOTIFY);
+        readNotifyTimer_->reset();
+        readNotifyTimer_->start();
+        reconnectTimer_->reset();
+        reconnectTimer_->start();
+    } else if (key == bluetoothCore::CHARACTERISTICREADNOTIFYHANDLER) {
+        DeviceInfo.servicesAndCharacteristicsOK = true;
+        resetReconnectTimer();
+        TIMERSINGLEPROTFULLERROR_ = false;
+        report(key, record.get("value"));
+    } else if (key == bluetoothCore::READFIRMWAREBT) {
+        tokens_.restart();
+        report(key, record.get("value"));
+    } else if (key == bluetoothCore::FIRMWARE) {
+        DeviceInfo.firmware = record.get("value").asText();
+        writeCommando(commands_.getCommandDataArray(label::kVersionGenerator), phase::kSingle);
+    } else if (key == bluetoothCore::DATA) {
+        blnRewrite_ = false;
+        handleData(record.get("value"));
+    } else if (key == bluetoothCore::RSSI) {
+        DeviceInfo.rssi = record.get("value").asNumber();
+    } else if (key == bluetoothCore::CONNECTIONERROR || key == bluetoothCore::RECONNECTONERROR) {
+        BleErrors(record);
+    } else if (key == bluetoothCore::CHARACTERISTICREADNOTIFYERROR) {
+        DeviceInfo.servicesAndCharacteristicsOK = false;
+        BleErrors(record);
+    } else if (key == bluetoothCore::WRITEERROR) {
+        if (!blnRewrite_) {
+            resendFailed();
+            blnRewrite_ = true;
+        } else {
+            blnRewrite_ = false;
+            BleErrors(record);
+        }
+    } else if (key == bluetoothCore::CLOSEREQUEST || key == bluetoothCore::SERVICEERROR) {
+        localTrace("handleSender", key + " " + record.get("value").toString());
+    }
+}
+
+// ---------------------------------------------------------------- connection
+
+void device::connect(bool on) {
+    if (!initialised_) return;
+    blestop_bln_ = false;
+    auto& stati = Stati::getInstance();
+    if (on) {
+        if (DeviceInfo.connected) {
+            report(DEVICESTATUS, CONNECTED);
+            return;
+        }
+        if (core_->Connect(DeviceInfo.adresse)) {
+            stati.setBlueToothStatus(Stati::CONNECT);
+            report(DEVICESTATUS, "CONNECT");
+        } else {
+            stati.setBlueToothStatus(Stati::CONNECTNOK);
+        }
+        resetReconnectTimer();
+        reconnectTimer_->start();
+        return;
+    }
+    if (BLeDisconnect()) {
+        stati.setBlueToothStatus(Stati::DISCONNECT);
+        report(DEVICESTATUS, DISCONNECT);
+    } else {
+        stati.setBlueToothStatus(Stati::DISCONNECTNOK);
+    }
+    resetReconnectTimer();
+    DeviceInfo.disconnect_on_command = true;
+}
+
+bool device::BLeDisconnect() {
+    if (!initialised_) return false;
+    bool ok = core_->Disconnect(DeviceInfo.adresse);
+    if (ok) {
+        DeviceInfo.shouldClose = true;
+        Stati::getInstance().setBlueToothStatus(Stati::DISCONNECT);
+        DeviceInfo.connected = false;
+        DeviceInfo.servicesAndCharacteristicsOK = false;
+        DeviceInfo.generatorfirmware.clear();
+        waiting_.clear();
+        inFlight_ = false;
+        resetSingleTimeout();
+        stopMesswerteTimer();
+    } else {
+        Stati::getInstance().setBlueToothStatus(Stati::DISCONNECTNOK);
+    }
+    DeviceInfo.disconnect_on_command = true;
+    return ok;
+}
+
+void device::ReadRSSI(bool on) {
+    if (on && initialised_) core_->getRSSI(DeviceInfo.adresse);
+}
+
+// ---------------------------------------------------------------- sending
+
+void device::whenLineFree(std::function<void()> op) {
+    if (inFlight_) {
+        localTrace("whenLineFree", "waiting behind the frame in flight");
+        waiting_.push_back(std::move(op));
+        return;
+    }
+    op();
+}
+
+void device::releaseLine() { inFlight_ = false; }
+
+void device::drainWaiting() {
+    const auto alive = alive_;
+    while (*alive && initialised_ && !inFlight_ && !waiting_.empty()) {
+        auto op = std::move(waiting_.front());
+        waiting_.pop_front();
+        op();
+    }
+}
+
+bool device::sendPath(Frame& frame, Arm arm, bool encode) {
+    if (!DeviceInfo.connected) {
+        report(WRITE, DISCONNECTED);
+        return false;
+    }
+    switch (arm) {
+        case Arm::Single: armSingleTimeout(); break;
+        case Arm::Phase1: timeOutSeqPhase1_->start(); break;
+        case Arm::Phase2: timeOutSeqPhase2_->start(); break;
+        case Arm::None: break;
+    }
+    const Frame wire = encode ? encodeCommand(frame, tokens_.value(), key_) : encodeRaw(frame, tokens_.value());
+    DeviceInfo.pending = true;
+    // A frame without a time-out expects no answer that matters: it does not hold the line.
+    inFlight_ = arm != Arm::None;
+    lastSentText_ = toDecimalText(wire);
+    haveLastSent_ = true;
+    const auto alive = alive_;
+    report("PENDING", true);
+    if (!*alive || !initialised_) return false;
+    if (onFrameSent) onFrameSent(wire, frame);
+    if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
+        // Nothing went out, so no answer will come: the line is free again.
+        inFlight_ = false;
+        report(WRITE, WRITEERROR);
+        return false;
+    }
+    return true;
+}
+
+void device::writeCommando(Frame frame, int phase) {
+    if (!initialised_) return;
+    if (!DeviceInfo.connected) {
+        report(WRITE, DISCONNECTED);
+        return;
+    }
+    whenLineFree([this, frame, phase] { writeCommandoNow(frame, phase); });
+}
+
+void device::writeCommandoNow(Frame frame, int phase) {
+    if (!DeviceInfo.connected) {
+        report(WRITE, DISCONNECTED);
+        return;
+    }
+    Arm arm = Arm::None;
+    if (phase == phase::kSingle) {
+        arm = Arm::Single;
+    } else if (phase == phase::kFirst) {
+        DeviceInfo.sequenzRunning = true;
+        const auto alive = alive_;
+        report("SEQUENZRUNNING", true);
+        if (!*alive || !initialised_) return;
+        stopMesswerteTimer();
+        arm = Arm::Phase1;
+    } else if (phase == phase::kSecond) {
+        arm = Arm::Phase2;
+    }
+    // In the EEPROM variant byte 16 is block data, not a phase.
+    if (!workaroundAktiv_) frame[kPhase] = static_cast<std::uint8_t>(phase);
+    sendPath(frame, arm, true);
+    lastCommand_ = frame;
+    lastCommandSequenz_ = phase;
+}
+
+void device::sendOutside(Frame frame, bool armSingle) {
+    if (!initialised_) return;
+    whenLineFree([this, frame, armSingle]() mutable { sendPath(frame, armSingle ? Arm::Single : Arm::None, true); });
+}
+
+void device::resendFailed() {
+    // The frame that failed, exactly as it was sent: its token is still the current one,
+    // since no answer came in between.
+    if (!haveLastSent_ || !DeviceInfo.connected) return;
+    localTrace("handleSender", "WRITEERROR: resend");
+    DeviceInfo.pending = true;
+    inFlight_ = true;
+    const auto alive = alive_;
+    report("PENDING", true);
+    if (!*alive || !initialised_) return;
+    if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
+        inFlight_ = false;
+        report(WRITE, WRITEERROR);
+    }
+}
+
+void device::writeDataEncoded(Frame& frame) { sendPath(frame, Arm::None, true); }
+
+void device::writeDataRaw(Frame& frame) { sendPath(frame, Arm::None, false); }
+
+// ---------------------------------------------------------------- commands
+
+void device::VersionGeneratorkontroller() {
+    writeCommando(commands_.getCommandDataArray(label::kVersionGenerator), phase::kSingle);
+}
+
+void device::ReadMesswerte() { writeCommando(commands_.getCommandDataArray(label::kReadMesswerte), phase::kSingle); }
+
+void device::readRandomData() {
+    writeCommando(commands_.getCommandDataArray(label::kLesenRauschBit), phase::kSingle);
+}
+
+void device::GeneratorStart() {
+    if (!initialised_) return;
+    sendOutside(commands_.getCommandDataArray(label::kStartGenerator), true);
+    DeviceInfo.generatorStatus = GEN_AKTIV;
+}
+
+void device::GeneratorHalt() {
+    if (!initialised_) return;
+    writeCommando(commands_.getCommandDataArray(label::kHaltGenerator), phase::kSingle);
+    DeviceInfo.generatorStatus = GEN_ANGEHALTEN;
+}
+
+void device::GeneratorWeiter() {
+    if (!initialised_) return;
+    writeCommando(commands_.getCommandDataArray(label::kWeiterGenerator), phase::kSingle);
+    DeviceInfo.generatorStatus = GEN_AKTIV;
+}
+
+void device::GeneratorStop() { writeCommando(commands_.getCommandDataArray(label::kStopGenerator), phase::kSingle); }
+
+void device::increment() {
+    if (!initialised_) return;
+    writeCommando(commands_.getCommandDataArray(label::kInkrement), phase::kFirst);
+    DeviceInfo.pending = true;
+}
+
+void device::decrement() {
+    if (!initialised_) return;
+    writeCommando(commands_.getCommandDataArray(label::kDekrement), phase::kFirst);
+    DeviceInfo.pending = true;
+}
+
+void device::MivraBleDisconnectAndPowerOff() {
+    if (!initialised_) return;
+    blestop_bln_ = true;
+    stopMesswerteTimer();
+    sendOutside(commands_.getCommandDataArray(label::kBleDisconnect), true);
+}
+
+void device::MivraBlePowerOff() { sendOutside(commands_.getCommandDataArray(label::kBlePowerOff), false); }
+
+void device::writeParameterAndSend(const Frame& parameters) {
+    if (!initialised_) return;
+    // Decided afresh for every parameter frame, so that a variant cut short never stays
+    // armed for the next programme.
+    const int high = parameters[parameter_offset::kProgHighNibble] >> 4;
+    const auto firmware = decimal(DeviceInfo.generatorfirmware);
+    workaroundAktiv_ = high >= 1 && firmware && *firmware <= kEepromFirmwareMax;
+    if (workaroundAktiv_) DeviceInfo.programmnummer = parameters[parameter_offset::kProgLow] + 256 * high;
+    sendOutside(parameters, true);
+}
+
+// ---------------------------------------------------------------- answers
+
+Value device::answerValue(const Frame& a) const {
+    Value list = Value::list();
+    for (auto b : a) list.push(Value(hexByte(b)));
+    return list;
+}
+
+void device::handleData(const Value& notification) {
+    // Any answer ends the exchange of the frame in flight, whatever its checks say.
+    releaseLine();
+    DeviceInfo.pending = false;
+    const auto alive = alive_;
+    report("PENDING", false);
+    if (!*alive || !initialised_) return;
+
+    const UnpackedAnswer u =
+        unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
+    switch (u.error) {
+        case AnswerError::None:
+            if (!tokens_.check(tokenOf(u.plain))) {
+                localTrace("handleData",
+                           "Token != " + std::to_string(tokenOf(u.plain)) + " " + std::to_string(tokens_.lastExpected()));
+            } else {
+                if (onAnswer) onAnswer(u.plain);
+                handleAnswer(u.plain);
+            }
+            break;
+        case AnswerError::CheckNibble:
+            localTrace("handleData", DeviceInfo.adresse + " ERROR");
+            break;
+        default:
+            localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
+            break;
+    }
+    if (*alive) drainWaiting();
+}
+
+void device::handleAnswer(const Frame& a) {
+    switch (sortAnswer(a)) {
+        case AnswerKind::Plain:
+            plainAnswer(a);
+            break;
+        case AnswerKind::FirstTaken:
+            timeOutSeqPhase1_->reset();
+            writeCommando(lastCommand_, phase::kSecond);
+            byCode(a);
+            break;
+        case AnswerKind::SecondDone:
+            timeOutSeqPhase2_->reset();
+            startMesswerteTimer();
+            DeviceInfo.sequenzRunning = false;
+            report("SEQUENZRUNNING", false);
+            break;
+        case AnswerKind::UnexpectedPhase:
+            localTrace("handleAnswer", "Encode Sequence Device-->Master");
+            break;
+    }
+}
+
+void device::plainAnswer(const Frame& a) {
+    resetSingleTimeout();
+    switch (a[kCode]) {
+        case code::kVersionGenerator: generatorVersionAnswer(a); break;
+        case code::kLesenRauschBit: randomAnswer(a); break;
+        case code::kSchreibenStep: stepAnswer(); break;
+        default: byCode(a); break;
+    }
+}
+
+void device::byCode(const Frame& a) {
+    switch (a[kCode]) {
+        case code::kReadParameter:
+            report("READPARAMETER", answerValue(a));
+            break;
+        case code::kWriteParameter:
+            if (workaroundAktiv_)
+                eepromAnswer(a);
+            else
+                writemesswerte(a);
+            break;
+        case code::kStartGenerator:
+            DeviceInfo.mivraStatus = 1;
+            DeviceInfo.compliance_arr = parseCompliance(a);
+            report("STARTGENERATOR", answerValue(a));
+            break;
+        case code::kStopGenerator:
+            DeviceInfo.mivraStatus = 0;
+            report("STOPGENERATOR", answerValue(a));
+            break;
+        case code::kHaltGenerator:
+            DeviceInfo.mivraStatus = 2;
+            report("HALTGENERATOR", answerValue(a));
+            break;
+        case code::kWeiterGenerator:
+            report("WEITERGENERATOR", answerValue(a));
+            break;
+        case code::kReadMesswerte:
+            messwerteAnswer(a);
+            break;
+        case code::kInkrement:
+        case code::kDekrement:
+            startMesswerteTimer();
+            DeviceInfo.pending = false;
+            report(a[kCode] == code::kInkrement ? "INKREMENTANTWORT" : "DEKREMENTANTWORT", answerValue(a));
+            break;
+        case code::kSchreibenEeprom:
+        case code::kLesenEeprom:
+            eepromAnswer(a);
+            break;
+        case code::kBleDisconnect:
+            MivraBlePowerOff();
+            break;
+        default:
+            break;
+    }
+}
+
+void device::generatorVersionAnswer(const Frame& a) {
+    DeviceInfo.generatorfirmware = std::to_string(a[kPayload]);
+    Stati::getInstance().setAppStatus(Stati::FIRMWAREGENERATOR);
+    const auto alive = alive_;
+    report("FIRMWAREGENERATOR", DeviceInfo.generatorfirmware);
+    if (*alive && initialised_) timerFirstRead_->start();
+}
+
+void device::onFirstRead() {
+    Stati::getInstance().setAppStatus(Stati::LESENRAUSCHBIT);
+    readRandomData();
+    if (timerFirstRead_) timerFirstRead_->reset();
+}
+
+void device::randomAnswer(const Frame& a) {
+    auto& stati = Stati::getInstance();
+    if (DeviceInfo.kanal == 1) {
+        const std::string text = randomText(a, DeviceInfo.adresse);
+        stati.setAppStatus(Stati::LESENRAUSCHBITOK);
+        const std::string& id = DeviceInfo.kanalswap ? DeviceInfo.swapAddress : DeviceInfo.adresse;
+        const bool sent = catalogue_ && catalogue_->sentAdress(id, text);
+        localTrace("randomAnswer", sent ? "ID sent OK!" : "ID sent NOK!");
+        if (!initialised_) return;
+    }
+    stati.setAppStatus(Stati::READMESSWERTE);
+    writeCommando(commands_.getCommandDataArray(label::kReadMesswerte), phase::kSingle);
+}
+
+void device::messwerteAnswer(const Frame& a) {
+    const Messwerte m = parseMesswerte(a);
+    DeviceInfo.mivraStatus = 1;
+    DeviceInfo.amplitude = m[messwert::kAmplitude];
+    DeviceInfo.akkustatus = static_cast<int>(m[messwert::kAkku]);
+    DeviceInfo.behandungsdauer = m[messwert::kRestzeit];
+    DeviceInfo.frequenz = m[messwert::kFrequenz];
+    DeviceInfo.programmnummer = static_cast<int>(m[messwert::kProgrammNr]);
+    DeviceInfo.letztesokprogramm = DeviceInfo.programmnummer;
+    DeviceInfo.stromform = a[kCode];
+    DeviceInfo.protokoll_error = DeviceInfo.akkustatus > 155 && DeviceInfo.amplitude == 255;
+    const auto alive = alive_;
+    report("READMESSWERTE", answerValue(a));
+    if (!*alive || !initialised_) return;
+    const int status = static_cast<int>(m[messwert::kGeneratorStatus]) & 3;
+    if (status == 0) {
+        stopMesswerteTimer();
+    } else if (status == 3) {
+        stopMesswerteTimer();
+        DeviceInfo.mivraStatus = 2;
+    }
+}
+
+// ---------------------------------------------------------------- upload
+
+void device::writemesswerte(const Frame& parameterAnswer) {
+    const int count = stepCount(parameterAnswer);
+    DeviceInfo.anzahlsteps = count;
+    if (count == 0) {
+        writeCommando(commands_.getCommandDataArray(label::kStartGenerator), phase::kSingle);
+        return;
+    }
+    localTrace("writemesswerte", "Jetzt stepping!");
+    sequence_ = catalogue_ ? catalogue_->stepsForChannel(DeviceInfo.kanal) : StepSequence{};
+    stepNr_ = 0;
+    sendStepSeq(stepNr_, count);
+    stepNr_ = 1;
+    Stati::getInstance().setAppStatus(Stati::STEPPING);
+    DeviceInfo.stepping = true;
+    report("STEPPINGSTART", count);
+}
+
+void device::sendStepSeq(int n, int count) {
+    Frame f = commands_.getCommandDataArray(label::kSchreibenStep);
+    // A step the catalogue lacks goes out with zeros.
+    ProgrammeStep s;
+    if (n >= 0 && static_cast<std::size_t>(n) < sequence_.steps.size()) s = sequence_.steps[static_cast<std::size_t>(n)];
+    f[3] = static_cast<std::uint8_t>(n % 256);
+    f[4] = static_cast<std::uint8_t>(s.M);
+    f[5] = static_cast<std::uint8_t>(s.S);
+    f[6] = static_cast<std::uint8_t>(s.I);
+    f[7] = static_cast<std::uint8_t>(n / 256);
+    putBigEndian(f, 8, 3, s.F);
+    putBigEndian(f, 11, 2, s.D);
+    if (n >= count - 1) putBigEndian(f, 13, 2, sequence_.gesamtCrc);
+    sendOutside(f, true);
+}
+
+void device::stepAnswer() {
+    if (stepNr_ > DeviceInfo.anzahlsteps - 1) {
+        DeviceInfo.stepping = false;
+        report("STEPPINGENDE", stepNr_);
+    } else if (DeviceInfo.stepping) {
+        sendStepSeq(stepNr_, DeviceInfo.anzahlsteps);
+        ++stepNr_;
+        DeviceInfo.step = stepNr_;
+        report("STEPPING", stepNr_);
+    } else {
+        writeCommando(commands_.getCommandDataArray(label::kStopGenerator), phase::kSingle);
+    }
+}
+
+void device::sendEepromRead(int block) {
+    Frame f = commands_.getCommandDataArray(label::kLesenEeprom);
+    f[4] = static_cast<std::uint8_t>(block);
+    writeCommando(f, phase::kSingle);
+}
+
+void device::eepromAnswer(const Frame& a) {
+    constexpr int kBlock1 = 32, kBlock2 = 44;
+    if (a[kCode] == code::kWriteParameter) {
+        eepromLesenStep_ = 1;
+        eepromSchreibenStep_ = 1;
+        sendEepromRead(kBlock1);
+        cmdArr_old_ = a;
+        return;
+    }
+    const auto firmware = decimal(DeviceInfo.generatorfirmware);
+    if (!workaroundAktiv_ || !firmware || *firmware > kEepromFirmwareMax) return;
+    const int prog = DeviceInfo.programmnummer;
+    if (a[kCode] == code::kLesenEeprom && eepromLesenStep_ == 1) {
+        for (std::size_t i = 1; i < kFrameSize; ++i) eepromArray1_[i] = a[i];
+        sendEepromRead(kBlock2);
+        eepromLesenStep_ = 2;
+    } else if (a[kCode] == code::kLesenEeprom && eepromLesenStep_ == 2) {
+        for (std::size_t i = 1; i < kFrameSize; ++i) eepromArray2_[i] = a[i];
+        eepromSchreibenArray_ = commands_.getCommandDataArray(label::kSchreibenEeprom);
+        for (std::size_t i = 3; i <= 16; ++i) eepromSchreibenArray_[i] = eepromArray1_[i];
+        eepromSchreibenArray_[6] = static_cast<std::uint8_t>(prog % 256);
+        writeCommando(eepromSchreibenArray_, phase::kSingle);
+        eepromSchreibenStep_ = 1;
+    } else if (a[kCode] == code::kSchreibenEeprom && eepromSchreibenStep_ == 1) {
+        eepromArray2_[6] = static_cast<std::uint8_t>((prog - prog % 256) / 256);
+        eepromSchreibenArray_ = commands_.getCommandDataArray(label::kSchreibenEeprom);
+        for (std::size_t i = 3; i <= 16; ++i) eepromSchreibenArray_[i] = eepromArray2_[i];
+        // The record's check value: the first block as read, then bytes 5 and 6 of the second.
+        std::uint16_t crc = crc16::kInitial;
+        for (std::size_t i = 5; i <= 16; ++i) crc = crc_calc16(eepromArray1_[i], crc);
+        crc = crc_calc16(eepromArray2_[5], crc);
+        crc = crc_calc16(eepromArray2_[6], crc);
+        eepromSchreibenArray_[7] = static_cast<std::uint8_t>(crc >> 8);
+        eepromSchreibenArray_[8] = static_cast<std::uint8_t>(crc & 0xFF);
+        writeCommando(eepromSchreibenArray_, phase::kSingle);
+        eepromSchreibenStep_ = 2;
+    } else if (a[kCode] == code::kSchreibenEeprom && eepromSchreibenStep_ == 2) {
+        workaroundAktiv_ = false;
+        writemesswerte(cmdArr_old_);
+    }
+}
+
+// ---------------------------------------------------------------- timers
+
+void device::armSingleTimeout() {
+    if (timeOutSingleProt_) timeOutSingleProt_->start();
+}
+
+void device::resetSingleTimeout() {
+    if (timeOutSingleProt_) timeOutSingleProt_->reset();
+}
+
+void device::startMesswerteTimer() {
+    if (readMesswerteTimer_) readMesswerteTimer_->start();
+}
+
+void device::stopMesswerteTimer() {
+    if (readMesswerteTimer_) readMesswerteTimer_->stop();
+}
+
+void device::SetMesswerteTimerAndStart(int runs) {
+    if (!readMesswerteTimer_) return;
+    readMesswerteTimer_->setRepeatCount(runs);
+    readMesswerteTimer_->reset();
+    readMesswerteTimer_->start();
+}
+
+void device::MesswerteTimerStartStop(bool on) {
+    if (on)
+        startMesswerteTimer();
+    else
+        stopMesswerteTimer();
+}
+
+void device::onMesswerteTick() {
+    if (DeviceInfo.pending) {
+        localTrace("readMesswerteTimer", "pending");
+        return;
+    }
+    sendOutside(*commands_.byLabel(label::kReadMesswerte), true);
+}
+
+void device::onSingleTimeout() {
+    const auto alive = alive_;
+    if (!blestop_bln_) {
+        if (TIMERSINGLEPROTCAMEREPEATS_ <= 1) {
+            report("TIMEOUT", "TIMERSINGLEPROTCAMEREPEATS");
+            ++TIMERSINGLEPROTCAMEREPEATS_;
+        } else if (!TIMERSINGLEPROTFULLERROR_) {
+            report("TIMEOUT", "TIMERSINGLEPROTFULLERROR");
+            TIMERSINGLEPROTFULLERROR_ = true;
+            resetSingleTimeout();
+            TIMERSINGLEPROTCAMEREPEATS_ = 0;
+        }
+    }
+    if (!*alive || !initialised_) return;
+    // The answer is not coming: let the next frame go.
+    releaseLine();
+    drainWaiting();
+}
+
+void device::onPhaseTimeout(int phase) {
+    localTrace("timeOutSeqPhase", "no answer to phase " + std::to_string(phase));
+    // The intensity change is given up: free the line and the pending mark and poll the
+    // measured values again, so that the running view does not freeze.
+    releaseLine();
+    DeviceInfo.sequenzRunning = false;
+    DeviceInfo.pending = false;
+    const auto alive = alive_;
+    report("SEQUENZRUNNING", false);
+    if (!*alive || !initialised_) return;
+    report("PENDING", false);
+    if (!*alive || !initialised_) return;
+    startMesswerteTimer();
+    drainWaiting();
+}
+
+void device::onNotifyTimer() {
+    readNotifyTimer_->stop();
+    core_->CharacteristicReadNotify(jsonBuffer_);
+}
+
+void device::resetReconnectTimer() {
+    if (reconnectTimer_) reconnectTimer_->reset();
+    anzahlReconnects_ = 0;
+    DeviceInfo.numAnzahlReconnects = 0;
+}
+
+void device::reconnectTimerStart() {
+    anzahlReconnects_ = 0;
+    DeviceInfo.numAnzahlReconnects = 0;
+    if (reconnectTimer_) reconnectTimer_->start();
+}
+
+void device::reconnectTimerStop() {
+    anzahlReconnects_ = 0;
+    DeviceInfo.numAnzahlReconnects = 0;
+    if (reconnectTimer_) reconnectTimer_->stop();
+}
+
+void device::reKonnekt(bool on) {
+    DeviceInfo.para_RECONNECT = on;
+    if (!initialised_) return;
+    if (DeviceInfo.para_bltScan)
+        core_->Connect(DeviceInfo.adresse);
+    else
+        resetReconnectTimer();
+}
+
+void device::onReconnectTick() {
+    reconnectTimer_->reset();
+    reconnectTimer_->start();
+    DeviceInfo.sequenzRunning = false;
+    const auto alive = alive_;
+    report("SEQUENZRUNNING", false);
+    if (!*alive || !initialised_) return;
+    ++anzahlReconnects_;
+    DeviceInfo.numAnzahlReconnects = anzahlReconnects_;
+    if (anzahlReconnects_ > MAXRECONNECTS) {
+        reconnectTimer_->stop();
+        report("CONNECT", "MAXRECONNECTS!");
+        if (!*alive || !initialised_) return;
+    }
+    if (DeviceInfo.para_RECONNECT && !DeviceInfo.connected) {
+        if (DeviceInfo.para_bltScan)
+            core_->Connect(DeviceInfo.adresse);
+        else
+            resetReconnectTimer();
+    }
+}
+
+// ---------------------------------------------------------------- error policy
+
+void device::BleErrors(const Value& error) {
+    const auto alive = alive_;
+    const std::string type = error.get("type").asText();
+    const std::string err = error.get("error").asText();
+    localTrace("BleErrors", "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
+                                error.get("state").toString() + " " + error.get("newstate").toString());
+    report(BLEERRORS_OBJ, error);
+    if (!*alive || !initialised_) return;
+    auto markDown = [this] {
+        DeviceInfo.connected = false;
+        DeviceInfo.servicesAndCharacteristicsOK = false;
+        DeviceInfo.disconnect_on_error = true;
+        waiting_.clear();
+        inFlight_ = false;
+    };
+    const std::string both = type + " " + err;
+    if (error.get("state").asInt() == 133) {
+        report(BLEERRORS, DISCONNECTANDCLOSE);
+        if (!*alive || !initialised_) return;
+        markDown();
+        BLeDisconnect();
+    } else if (both == "WRITE_ERROR WRITE_FAILED") {
+        core_->Disconnect(DeviceInfo.adresse);
+        report(BLEERRORS, DISCONNECT);
+        if (!*alive || !initialised_) return;
+        markDown();
+        BLeDisconnect();
+    } else if (both == "RECONNECTION_ERROR RECONNECT_FAILED") {
+        core_->Disconnect(DeviceInfo.adresse);
+        report(BLEERRORS, RECONNECTONERROR);
+        if (!*alive || !initialised_) return;
+        markDown();
+    }
+}
+
+}  // namespace mivra
