@@ -84,7 +84,11 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     event.target_ = this;
 
     std::vector<EventDispatcher*> ancestors;  // parent first, root last
-    for (EventDispatcher* p = eventParent(); p; p = p->eventParent()) ancestors.push_back(p);
+    std::vector<std::shared_ptr<void>> keep{retainForDispatch()};
+    for (EventDispatcher* p = eventParent(); p; p = p->eventParent()) {
+        ancestors.push_back(p);
+        keep.push_back(p->retainForDispatch());
+    }
 
     event.phase_ = EventPhase::Capturing;
     for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event.stopped_; ++it) (*it)->deliver(event, true);

@@ -88,6 +88,11 @@ public:
     // The next object up the chain; none by default.
     virtual EventDispatcher* eventParent() const { return nullptr; }
 
+protected:
+    // A holder that keeps this object alive while an event passes through it (the
+    // display tree answers with its shared_ptr, so a listener may drop the target).
+    virtual std::shared_ptr<void> retainForDispatch() { return nullptr; }
+
 private:
     struct Entry {
         ListenerId id;

@@ -1,0 +1,32 @@
+#pragma once
+// Font names of the app and the installed fonts that stand behind them.
+//
+// The app names its fonts as the design does ("Avenir_Next", "Avenir_Next_Medium",
+// "AvenirHeavy", "myZH", "myKO", "myTH", "Microsoft YaHei UI Regular"); each name maps
+// to a list of installed families (free Debian fonts) tried in order, so that Latin,
+// Cyrillic, CJK, Hangul, Thai and Hebrew all show. The table is in fonts.cpp; the
+// families come with scripts/install-deps.sh (fonts-noto-core, fonts-noto-cjk,
+// fonts-dejavu, fonts-thai-tlwg). Unknown names fall back to the "Avenir_Next" list.
+
+#include <QFont>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace mivra {
+
+struct FontFace {
+    QStringList families;  // tried in order
+    int weight = QFont::Normal;
+};
+
+namespace Fonts {
+// The names the app knows, in the table's order.
+std::vector<std::string> names();
+bool known(const std::string& name);
+FontFace face(const std::string& name);
+// A QFont for a font name at a pixel size; bold raises the weight.
+QFont font(const std::string& name, double pixelSize, bool bold = false, bool italic = false);
+}  // namespace Fonts
+
+}  // namespace mivra

@@ -1,0 +1,126 @@
+#include "runtime/display/render.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/stage.h"
+
+namespace mivra::render {
+
+namespace {
+// The clip of a mask in the painter's current (device) coordinates.
+QPainterPath maskPathOnDevice(const DisplayObject& mask, const QTransform& stageToDevice) {
+    return (mask.transformToStage() * stageToDevice).map(mask.shapePath());
+}
+
+void paintTree(const DisplayObject& obj, QPainter& painter, const QTransform& parentToDevice,
+               const QTransform& stageToDevice, double parentAlpha);
+
+void paintChildren(const DisplayObject& obj, QPainter& painter, const QTransform& toDevice,
+                   const QTransform& stageToDevice, double alpha) {
+    if (const auto* c = dynamic_cast<const Container*>(&obj))
+        for (const auto& child : c->children()) paintTree(*child, painter, toDevice, stageToDevice, alpha);
+}
+
+void paintTree(const DisplayObject& obj, QPainter& painter, const QTransform& parentToDevice,
+               const QTransform& stageToDevice, double parentAlpha) {
+    if (!obj.visible() || obj.isMask()) return;
+    const double alpha = parentAlpha * obj.alpha();
+    if (alpha <= 0) return;
+    const QTransform toDevice = obj.localTransform() * parentToDevice;
+
+    painter.save();
+    if (const auto& m = obj.mask()) {
+        painter.setTransform(QTransform());
+        painter.setClipPath(maskPathOnDevice(*m, stageToDevice), Qt::IntersectClip);
+    }
+
+    if (const auto& tint = obj.colorTint()) {
+        // A tint paints the object's drawing wholly in one colour: draw it into a layer,
+        // then fill the layer's covered pixels with the colour.
+        const QRect deviceRect = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
+                                                  : QRect();
+        QImage layer(deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHints(painter.renderHints());
+            lp.setTransform(toDevice);
+            obj.paintContent(lp);
+            paintChildren(obj, lp, toDevice, stageToDevice, 1.0);
+            lp.setTransform(QTransform());
+            lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            lp.fillRect(layer.rect(), QColor(QRgb(0xFF000000u | *tint)));
+        }
+        painter.setTransform(QTransform());
+        painter.setOpacity(alpha);
+        painter.drawImage(QPoint(0, 0), layer);
+    } else {
+        painter.setTransform(toDevice);
+        painter.setOpacity(alpha);
+        obj.paintContent(painter);
+        paintChildren(obj, painter, toDevice, stageToDevice, alpha);
+    }
+    painter.restore();
+}
+}  // namespace
+
+void paint(const DisplayObject& obj, QPainter& painter, const QTransform& toDevice) {
+    // Masks are placed by their stage transform; find the stage-to-device map from obj's parent.
+    QTransform parentToStage;
+    if (const DisplayObject* p = obj.parent()) parentToStage = p->transformToStage();
+    bool ok = false;
+    const QTransform stageToParent = parentToStage.inverted(&ok);
+    const QTransform stageToDevice = ok ? stageToParent * toDevice : toDevice;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    paintTree(obj, painter, toDevice, stageToDevice, 1.0);
+}
+
+QRectF fitRect(QSizeF device) {
+    if (device.isEmpty()) return {};
+    const double scale = std::min(device.width() / Stage::kWidth, device.height() / Stage::kHeight);
+    const double w = Stage::kWidth * scale, h = Stage::kHeight * scale;
+    return QRectF((device.width() - w) / 2, (device.height() - h) / 2, w, h);
+}
+
+QPointF deviceToStage(QPointF p, QSizeF device) {
+    const QRectF r = fitRect(device);
+    if (r.isEmpty()) return {};
+    const double scale = r.width() / Stage::kWidth;
+    return QPointF((p.x() - r.x()) / scale, (p.y() - r.y()) / scale);
+}
+
+QImage stage(const Stage& s, QSize size, QColor letterbox) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(letterbox);
+    const QRectF r = fitRect(QSizeF(size));
+    if (r.isEmpty()) return img;
+    QPainter painter(&img);
+    painter.fillRect(r, QColor(QRgb(0xFF000000u | s.color())));
+    painter.setClipRect(r);
+    QTransform t;
+    t.translate(r.x(), r.y());
+    t.scale(r.width() / Stage::kWidth, r.height() / Stage::kHeight);
+    paint(s, painter, t);
+    return img;
+}
+
+QImage object(const DisplayObject& obj, double scale) {
+    const QRectF b = obj.bounds();
+    const QSize size(std::max(1, static_cast<int>(std::ceil(b.width() * scale))),
+                     std::max(1, static_cast<int>(std::ceil(b.height() * scale))));
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter painter(&img);
+    QTransform stageToImage;
+    stageToImage.scale(scale, scale);
+    stageToImage.translate(-b.x(), -b.y());
+    QTransform parentToStage;
+    if (const DisplayObject* p = obj.parent()) parentToStage = p->transformToStage();
+    paint(obj, painter, parentToStage * stageToImage);
+    return img;
+}
+
+}  // namespace mivra::render

@@ -1,0 +1,149 @@
+#include "runtime/display/stage.h"
+
+#include "runtime/display/clip.h"
+#include "runtime/display/display_events.h"
+#include "runtime/display/text_field.h"
+
+namespace mivra {
+
+namespace {
+bool insideMask(const DisplayObject& o, QPointF stagePoint) {
+    const auto& m = o.mask();
+    return !m || m->shapePath().contains(m->globalToLocal(stagePoint));
+}
+
+bool shapeHit(const DisplayObject& o, QPointF stagePoint) {
+    if (!o.visible() || o.isMask() || !insideMask(o, stagePoint)) return false;
+    return o.hitsLocal(o.globalToLocal(stagePoint));
+}
+
+// The pointer target below o for a stage point, or nullptr: the topmost interactive,
+// mouse-enabled object whose visible, unmasked shape is under the point.
+DisplayObject* pick(DisplayObject& o, QPointF p) {
+    if (!o.visible() || o.isMask() || !insideMask(o, p)) return nullptr;
+    auto* c = dynamic_cast<Container*>(&o);
+    if (!c) return (o.isInteractive() && o.mouseEnabled() && o.hitsLocal(o.globalToLocal(p))) ? &o : nullptr;
+
+    if (!c->mouseChildren()) return (c->mouseEnabled() && c->hitsLocal(c->globalToLocal(p))) ? c : nullptr;
+
+    const auto children = c->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        DisplayObject& child = **it;
+        if (!child.isInteractive()) {
+            // A shape's hit is a hit on its container's own content.
+            if (shapeHit(child, p) && c->mouseEnabled()) return c;
+            continue;
+        }
+        if (DisplayObject* r = pick(child, p)) return r;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Stage::Stage() {
+    setName("root1");
+    onStage_ = true;
+}
+
+Stage::~Stage() = default;
+
+void Stage::setFrameRate(double fps) {
+    if (fps <= 0) return;
+    frameRate_ = fps;
+    if (timer_) timer_->setDelay(1000.0 / frameRate_);
+}
+
+void Stage::start() {
+    if (!timer_) {
+        timer_ = std::make_unique<Timer>(1000.0 / frameRate_, 0);
+        timer_->tick.add([this](int) { tick(); });
+    }
+    timer_->start();
+}
+
+void Stage::stop() {
+    if (timer_) timer_->stop();
+}
+
+bool Stage::ticking() const { return timer_ && timer_->running(); }
+
+namespace {
+void collect(const DisplayObjectPtr& o, std::vector<DisplayObjectPtr>& out) {
+    out.push_back(o);
+    if (auto* c = dynamic_cast<Container*>(o.get()))
+        for (const auto& child : c->children()) collect(child, out);
+}
+}  // namespace
+
+void Stage::tick() {
+    ++ticks_;
+    const auto keep = weak_from_this().lock();
+    std::vector<DisplayObjectPtr> all;
+    for (const auto& child : children()) collect(child, all);
+
+    // (1) the frame event, the stage first.
+    if (hasEventListener(DisplayEvent::ENTER_FRAME)) dispatchEvent(Event(DisplayEvent::ENTER_FRAME));
+    for (const auto& o : all)
+        if (o->hasEventListener(DisplayEvent::ENTER_FRAME)) o->dispatchEvent(Event(DisplayEvent::ENTER_FRAME));
+
+    // (2) playing clips move on.
+    for (const auto& o : all)
+        if (auto* clip = dynamic_cast<Clip*>(o.get()); clip && clip->stage() == this) clip->advance();
+
+    // (3) first frames of clips that joined since, in tree order.
+    all.clear();
+    for (const auto& child : children()) collect(child, all);
+    for (const auto& o : all)
+        if (auto* clip = dynamic_cast<Clip*>(o.get()); clip && !clip->hadFirstFrame() && clip->stage() == this)
+            clip->firstFrame();
+}
+
+DisplayObject* Stage::hitTarget(double x, double y) {
+    DisplayObject* t = pick(*this, QPointF(x, y));
+    return t ? t : this;
+}
+
+void Stage::dispatchPointer(const char* type, DisplayObject* target, double x, double y) {
+    const QPointF local = target->globalToLocal(QPointF(x, y));
+    MouseEvent e(type, x, y, local.x(), local.y());
+    target->dispatchEvent(e);
+}
+
+void Stage::pointerDown(double x, double y) {
+    DisplayObject* target = hitTarget(x, y);
+    captured_ = target->weak_from_this().lock();
+    if (auto field = std::dynamic_pointer_cast<TextField>(captured_); field && field->type() == TextField::Type::Input)
+        focus_ = field;
+    else
+        focus_.reset();
+    dispatchPointer(MouseEvent::MOUSE_DOWN, target, x, y);
+}
+
+void Stage::pointerMove(double x, double y) {
+    DisplayObject* target = (captured_ && captured_->stage() == this) ? captured_.get() : hitTarget(x, y);
+    dispatchPointer(MouseEvent::MOUSE_MOVE, target, x, y);
+}
+
+void Stage::pointerUp(double x, double y) {
+    DisplayObjectPtr pressed = std::move(captured_);
+    captured_.reset();
+    const bool pressedHere = pressed && pressed->stage() == this;
+    DisplayObject* under = hitTarget(x, y);
+    DisplayObject* target = pressedHere ? pressed.get() : under;
+    dispatchPointer(MouseEvent::MOUSE_UP, target, x, y);
+    if (!pressedHere) return;
+    // A tap: the release is still on the pressed object (or on something inside it).
+    bool onPressed = under == pressed.get();
+    if (auto* c = dynamic_cast<Container*>(pressed.get()); c && !onPressed) onPressed = c->contains(under);
+    if (onPressed && pressed->stage() == this) dispatchPointer(MouseEvent::CLICK, pressed.get(), x, y);
+}
+
+void Stage::keyText(const std::string& typed) {
+    if (focus_ && focus_->stage() == this) focus_->typeText(typed);
+}
+
+void Stage::keyBackspace() {
+    if (focus_ && focus_->stage() == this) focus_->backspace();
+}
+
+}  // namespace mivra

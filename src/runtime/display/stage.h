@@ -1,0 +1,82 @@
+#pragma once
+// The stage: the root of the display tree, 480 x 800 units, portrait.
+//
+// The stage ticks at its frame rate on the current loop (a runtime Timer); each tick
+// runs Clip's frame order (see clip.h). start() begins ticking, tick() runs one tick
+// by hand (tests step with it or by advancing the virtual clock after start()).
+//
+// Pointer input comes in stage units through pointerDown / pointerMove / pointerUp
+// (the window maps mouse and touch to them; tests call them directly). A press goes
+// to the topmost interactive object under the point that takes the pointer (see
+// DisplayObject::mouseEnabled, Container::mouseChildren, masks, visibility); nothing
+// hit makes the stage the target. After a press the pointer is captured: moves and
+// the release go to the pressed object until the release. The release also sends
+// "click" (a tap) when the point is still on the pressed object.
+
+#include <memory>
+
+#include "runtime/display/display_object.h"
+#include "runtime/timer.h"
+
+namespace mivra {
+
+class TextField;
+
+class Stage : public Container {
+public:
+    static constexpr double kWidth = 480;
+    static constexpr double kHeight = 800;
+    static constexpr double kDefaultFrameRate = 30;
+
+    Stage();
+    ~Stage() override;
+
+    static std::shared_ptr<Stage> create() { return std::make_shared<Stage>(); }
+
+    double stageWidth() const { return kWidth; }
+    double stageHeight() const { return kHeight; }
+    double frameRate() const { return frameRate_; }
+    void setFrameRate(double fps);
+    // Background colour of the stage drawing (24-bit RGB).
+    std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t rgb) { color_ = rgb & 0xFFFFFFu; }
+
+    // Frame ticks on the loop; stop() halts them.
+    void start();
+    void stop();
+    bool ticking() const;
+    void tick();
+    int tickCount() const { return ticks_; }
+
+    // Pointer input in stage units.
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    // The object a press at (x, y) would go to: the stage when nothing else.
+    DisplayObject* hitTarget(double x, double y);
+    // The pressed object while the pointer is down.
+    DisplayObject* captured() const { return captured_.get(); }
+
+    // The input field that takes the keyboard (set by a press on it), or none.
+    TextField* focus() const { return focus_.get(); }
+    void setFocus(const std::shared_ptr<TextField>& field) { focus_ = field; }
+    // Keyboard input from the window, to the focused input field.
+    void keyText(const std::string& typed);
+    void keyBackspace();
+
+    // The stage is its own stage; it has no parent.
+    bool isInteractive() const override { return true; }
+
+private:
+    void tickTree(DisplayObject& obj, int step);
+    void dispatchPointer(const char* type, DisplayObject* target, double x, double y);
+
+    double frameRate_ = kDefaultFrameRate;
+    std::uint32_t color_ = 0xF4F7F8;
+    std::unique_ptr<Timer> timer_;
+    int ticks_ = 0;
+    DisplayObjectPtr captured_;
+    std::shared_ptr<TextField> focus_;
+};
+
+}  // namespace mivra
