@@ -4,6 +4,7 @@
 
 #include "platform/crypto_backend.h"
 #include "platform/sim_radio.h"
+#include "platform/small_extensions.h"
 #include "runtime/loop.h"
 
 namespace mivra::platform {
@@ -42,6 +43,9 @@ void installDefaults(std::map<std::string, Extensions::Factory>& all) {
     all[CryptoBackend::kExtensionId] = [](const std::string&) { return std::make_shared<CryptoBackend>(); };
     // The Bluetooth context is the process's simulated radio, so tests and the demo reach it.
     all[ble::kExtensionId] = [](const std::string&) { return SimRadio::shared(); };
+    all[LocationBackend::kExtensionId] = [](const std::string&) { return std::make_shared<LocationBackend>(); };
+    all[SystemInfoBackend::kExtensionId] = [](const std::string&) { return std::make_shared<SystemInfoBackend>(); };
+    all[ToastBackend::kExtensionId] = [](const std::string&) { return std::make_shared<ToastBackend>(); };
 }
 }  // namespace
 
