@@ -250,9 +250,10 @@ private:
     };
 
     // loading
-    void readFile(const std::string& path, bool fallback);
+    enum class ReadKind { Copy, Shipped, Fallback };  // Fallback: the shipped file after a failed copy
+    void readFile(const std::string& path, ReadKind kind);
     void inprocessXMLData(const std::string& text, bool fallback);
-    void inprocessXMLDataError(const std::string& reason, bool fallback);
+    void inprocessXMLDataError(const std::string& reason, bool shipped);
     void finishRead();
     bool integrityTest(const std::string& text, const std::string& tag);
     std::string digest(const std::string& covered);
