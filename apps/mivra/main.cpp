@@ -1,0 +1,104 @@
+// The app. For now it shows a stage with a registered symbol (the placeholder unless
+// --symbol names another); the controller comes later. --seconds N quits after N
+// seconds. Without a display it runs offscreen.
+#include <QGuiApplication>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "runtime/display/stage.h"
+#include "runtime/display/symbols.h"
+#include "runtime/loop.h"
+#include "stage_window.h"
+
+#if __has_include("runtime/display/components/register.h")
+#include "runtime/display/components/register.h"
+#define MIVRA_HAS_COMPONENT_SYMBOLS 1
+#endif
+#if __has_include("core/register_symbols.h")
+#include "core/register_symbols.h"
+#define MIVRA_HAS_CORE_SYMBOLS 1
+#endif
+#if __has_include("screens/register_symbols.h")
+#include "screens/register_symbols.h"
+#define MIVRA_HAS_SCREEN_SYMBOLS 1
+#endif
+
+namespace {
+void registerAllSymbols() {
+    mivra::registerRuntimeSymbols();
+#ifdef MIVRA_HAS_COMPONENT_SYMBOLS
+    mivra::registerComponentSymbols();
+#endif
+#ifdef MIVRA_HAS_CORE_SYMBOLS
+    mivra::registerCoreSymbols();
+#endif
+#ifdef MIVRA_HAS_SCREEN_SYMBOLS
+    mivra::registerScreenSymbols();
+#endif
+}
+
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// A platform named by the user, or a display to open a window on.
+bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
+
+int usage() {
+    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N]\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+
+    std::string symbolName = "Placeholder";
+    double seconds = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--symbol" && i + 1 < argc) {
+            symbolName = argv[++i];
+        } else if (a == "--seconds" && i + 1 < argc) {
+            char* end = nullptr;
+            seconds = std::strtod(argv[++i], &end);
+            if (!end || *end != '\0' || !(seconds >= 0)) return usage();
+        } else {
+            return usage();
+        }
+    }
+
+    mivra::QtLoop loop;
+    mivra::LoopScope scope(loop);
+    registerAllSymbols();
+
+    auto stage = mivra::Stage::create();
+    auto symbol = mivra::SymbolRegistry::instance().create(symbolName);
+    if (!symbol) {
+        std::cerr << "mivra: unknown symbol " << symbolName << "\n";
+        return 2;
+    }
+    stage->addChild(symbol);
+
+    const bool offscreen = QGuiApplication::platformName() == "offscreen";
+    std::unique_ptr<mivra::StageWindow> window;
+    if (!offscreen) {
+        window = std::make_unique<mivra::StageWindow>(stage);
+        window->show();
+    }
+    // Each frame tick repaints the window.
+    stage->addEventListener("enterFrame", [&window](mivra::Event&) {
+        if (window) window->requestUpdate();
+    });
+    stage->start();
+
+    if (seconds >= 0) loop.schedule(seconds * 1000.0, [] { QGuiApplication::quit(); });
+    const int rc = app.exec();
+    stage->stop();
+    window.reset();
+    return rc;
+}

@@ -1,0 +1,89 @@
+#include "stage_window.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include "runtime/display/render.h"
+
+namespace mivra {
+
+StageWindow::StageWindow(std::shared_ptr<Stage> stage) : stage_(std::move(stage)) {
+    setTitle("Mivra");
+    // Portrait, half the stage's size by default: fits a laptop screen.
+    resize(static_cast<int>(Stage::kWidth * 0.9), static_cast<int>(Stage::kHeight * 0.9));
+    setMinimumSize(QSize(120, 200));
+}
+
+QPointF StageWindow::toStage(QPointF p) const { return render::deviceToStage(p, QSizeF(size())); }
+
+void StageWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+    const QRectF r = render::fitRect(QSizeF(size()));
+    painter.fillRect(r, QColor(QRgb(0xFF000000u | stage_->color())));
+    painter.setClipRect(r);
+    QTransform t;
+    t.translate(r.x(), r.y());
+    t.scale(r.width() / Stage::kWidth, r.height() / Stage::kHeight);
+    render::paint(*stage_, painter, t);
+}
+
+void StageWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || pressed_) return;
+    pressed_ = true;
+    const QPointF p = toStage(e->position());
+    stage_->pointerDown(p.x(), p.y());
+    requestUpdate();
+}
+
+void StageWindow::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF p = toStage(e->position());
+    stage_->pointerMove(p.x(), p.y());
+}
+
+void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    const QPointF p = toStage(e->position());
+    stage_->pointerUp(p.x(), p.y());
+    requestUpdate();
+}
+
+void StageWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Backspace) stage_->keyBackspace();
+    else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
+    requestUpdate();
+}
+
+bool StageWindow::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        // One finger drives the pointer, as on the phone; others are ignored.
+        auto* te = static_cast<QTouchEvent*>(e);
+        for (const auto& pt : te->points()) {
+            const QPointF p = toStage(pt.position());
+            if (touchId_ < 0 && pt.state() == QEventPoint::Pressed) {
+                touchId_ = pt.id();
+                stage_->pointerDown(p.x(), p.y());
+            } else if (pt.id() == touchId_ && pt.state() == QEventPoint::Updated) {
+                stage_->pointerMove(p.x(), p.y());
+            } else if (pt.id() == touchId_ && (pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel)) {
+                touchId_ = -1;
+                stage_->pointerUp(p.x(), p.y());
+            }
+        }
+        e->accept();  // no mouse events made up from the touch
+        requestUpdate();
+        return true;
+    }
+    default:
+        return QRasterWindow::event(e);
+    }
+}
+
+}  // namespace mivra
