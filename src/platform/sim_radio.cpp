@@ -7,6 +7,7 @@
 
 #include "platform/crc16.h"
 #include "platform/crypto_backend.h"
+#include "platform/platform_profile.h"
 #include "platform/platform_trace.h"
 
 namespace mivra::platform {
@@ -628,7 +629,7 @@ Value SimRadio::command(const std::string& word, const Value& arg) {
         return Value();
     }
     if (word == w::isEnabledLocation) return Value(locationOn_);
-    if (word == w::getOsVersion) return Value(osVersion_);
+    if (word == w::getOsVersion) return Value(osVersion_.empty() ? PlatformProfile::current().osVersion : osVersion_);
     if (word == w::setDebugMode) {
         debug_ = arg.asBool();
         return Value();

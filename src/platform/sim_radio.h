@@ -177,7 +177,7 @@ private:
     bool adapterOn_ = true;
     bool userAcceptsEnable_ = true;
     bool locationOn_ = true;
-    std::string osVersion_ = "13";
+    std::string osVersion_;  // empty: the platform profile's
     bool debug_ = true;
     bool enableState_ = false;
     bool autoconnect_ = false;
