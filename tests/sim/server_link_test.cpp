@@ -1,0 +1,299 @@
+// The server link against the simulated server: handshake, registration, pacing,
+// reconnection, compliance records, bad frames, notes, therapist code, alert routing.
+#include "server_fixture.h"
+
+#include <QFile>
+
+namespace mivra::test {
+namespace {
+
+using link::FrameCipher;
+
+std::string cutDigest(const std::string& text) { return FrameCipher::makeHash(text).substr(0, link::kVectorChars); }
+
+TEST_F(LinkServerTest, HandshakeSwitchesToTheDeviceVectorAndRegisters) {
+    connectAndRegister();
+    EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|SOCKET_CONNECT"));
+    EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|RND_OK"));
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+    EXPECT_EQ(socketStatus(), Stati::SENDADRESSOK);
+    EXPECT_EQ(link->deviceVector(), cutDigest(kRandomA));
+    // "rnd" left under the first vector, everything after it under the device vector:
+    // the server read them all.
+    EXPECT_EQ(server->receivedNames(), (std::vector<std::string>{"rnd", "address", "appInfoAS"}));
+    EXPECT_EQ(server->received()[0].daten, kRandomA);
+    EXPECT_EQ(server->received()[1].daten, kDeviceA);
+
+    // The therapist code is that of the registered device.
+    const std::string code = link->getRandom();
+    ASSERT_EQ(code.size(), 9u);
+    EXPECT_EQ(code, AESEncryption::makeHashAS(cutDigest(kRandomA)).substr(0, 9));
+
+    // A second registration in the run: a new vector and code, no second "appInfoAS".
+    ASSERT_TRUE(link->sentAdress(kDeviceA, installedDoc, installed, "99887766"));
+    advance(3000);
+    EXPECT_EQ(countReceived("appInfoAS"), 1u);
+    EXPECT_EQ(countReceived("address"), 2u);
+    EXPECT_NE(link->getRandom(), code);
+}
+
+TEST_F(LinkServerTest, AWrongHandshakeAnswerSendsNoAddressAndOffersNoCode) {
+    server->failHandshake = true;
+    connectAndRegister();
+    EXPECT_FALSE(Stati::getInstance().rndStatusConfirmed());
+    EXPECT_EQ(countReceived("address"), 0u);
+    EXPECT_FALSE(sawSignal("FromKvtSocket|SOCKET|RND_OK"));
+    EXPECT_EQ(socketStatus(), Stati::SENDRNDOK);
+    EXPECT_EQ(link->getRandom(), "");
+}
+
+TEST_F(LinkServerTest, NoCodeBeforeARegistration) {
+    makeLink();
+    runDue();
+    EXPECT_EQ(link->getRandom(), "");
+}
+
+TEST_F(LinkServerTest, RegistrationWithoutAddressSendsNothingAndKeepsTheVector) {
+    makeLink();
+    runDue();
+    for (const std::string address : {"", "00:00:00:00:00:00"}) {
+        SCOPED_TRACE(address);
+        EXPECT_FALSE(link->sentAdress(address, installedDoc, installed, kRandomA));
+    }
+    // Still the first vector: the server reads what follows.
+    EXPECT_TRUE(link->sentLogString("still first vector"));
+    advance(1000);
+    EXPECT_EQ(server->receivedNames(), (std::vector<std::string>{"log"}));
+}
+
+TEST_F(LinkServerTest, RegistrationWhileClosedAnswersFalseAndIsRepeatedAfterReconnecting) {
+    net.setRefuseConnections(true);
+    makeLink();
+    runDue();
+    EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|SOCKET_ERROR"));
+    EXPECT_EQ(socketStatus(), Stati::IOERROR);
+    EXPECT_FALSE(link->sentAdress(kDeviceA, installedDoc, installed, kRandomA));
+    EXPECT_EQ(link->deviceVector(), cutDigest(kRandomA));
+    net.setRefuseConnections(false);
+    advance(15000 + 3000);
+    // The reconnection put the first vector in force again, so the repeated "rnd" is read.
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+    EXPECT_EQ(countReceived("address"), 1u);
+}
+
+TEST_F(LinkServerTest, FramesLeaveOnePer500MsInTheOrderBuilt) {
+    connectAndRegister();
+    server->clearReceived();
+    const double t0 = loop.elapsed();
+    EXPECT_TRUE(link->sentLogString("one"));
+    EXPECT_TRUE(link->sentLogString("two"));
+    EXPECT_TRUE(link->sentLogString("three"));
+    EXPECT_EQ(link->queuedFrames(), 3u);
+    advance(2000);
+    ASSERT_EQ(server->received().size(), 3u);
+    const char* texts[] = {"one", "two", "three"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(server->received()[i].daten, texts[i]);
+        EXPECT_DOUBLE_EQ(server->received()[i].at - t0, 500.0 * (i + 1));
+    }
+    EXPECT_EQ(link->queuedFrames(), 0u);
+}
+
+TEST_F(LinkServerTest, AMessageBuiltWhileClosedIsDroppedForGood) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_FALSE(link->sentLogString("lost"));
+    EXPECT_FALSE(link->sendKeyData("123456789"));
+    EXPECT_EQ(link->queuedFrames(), 0u);
+    advance(20000);
+    EXPECT_EQ(countReceived("log"), 0u);
+    EXPECT_EQ(countReceived("key"), 0u);
+}
+
+TEST_F(LinkServerTest, ReconnectsAfter15SecondsAndRepeatsTheRegistration) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|SOCKET_CLOSE"));
+    EXPECT_EQ(socketStatus(), Stati::CLOSED);
+    EXPECT_FALSE(Stati::getInstance().rndStatusConfirmed());
+    EXPECT_EQ(link->getRandom(), "");
+
+    advance(14999);
+    EXPECT_EQ(server->connectionCount(), 0u);
+    advance(1);
+    EXPECT_EQ(server->connectionCount(), 1u);
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    advance(500);  // the address timer builds "rnd"; the pacing timer writes it 500 ms later
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    advance(500);
+    EXPECT_EQ(countReceived("rnd"), 2u);
+    advance(2000);
+    EXPECT_EQ(countReceived("address"), 2u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+    EXPECT_EQ(socketStatus(), Stati::SENDADRESSOK);
+}
+
+TEST_F(LinkServerTest, StoredComplianceRecordsLeaveNewestFirstOnceWritten) {
+    MySharedObject& so = MySharedObject::getInstance();
+    for (const char* r : {"a", "b", "c"}) so.addcompliancedata(r);
+    makeLink();
+    runDue();
+    ASSERT_TRUE(link->sentAdress(kDeviceA, installedDoc, installed, kRandomA));
+    // rnd leaves at 500, address at 1,000; the answer queues appInfoAS (1,500) and c, b, a
+    // (2,000, 2,500, 3,000). A close at 1,600 comes before any of them is written.
+    advance(1600);
+    EXPECT_EQ(countReceived("appInfoAS"), 1u);
+    server->dropConnections();
+    runDue();
+    EXPECT_EQ(so.compliancedata().size(), 3u);
+    EXPECT_TRUE(server->complianceRecords().empty());
+
+    // The next connection's registration sends them, newest first, and the list empties.
+    advance(15000 + 5000);
+    EXPECT_EQ(server->complianceRecords(), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(so.compliancedata().size(), 0u);
+
+    // The server kept one JSON line each.
+    QFile f(QString::fromStdString(storageDir() + "/compliance.jsonl"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const auto first = Value::fromJson(lines[0].toStdString());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->get("record").asText(), "c");
+    EXPECT_EQ(first->get("address").asText(), kDeviceA);
+}
+
+TEST_F(LinkServerTest, AQueuedComplianceRecordDroppedByACloseIsStored) {
+    connectAndRegister();
+    EXPECT_TRUE(link->sendComplianceData("live"));
+    server->dropConnections();
+    runDue();
+    EXPECT_EQ(MySharedObject::getInstance().compliancedata().size(), 1u);
+    advance(15000 + 4000);
+    EXPECT_EQ(server->complianceRecords(), (std::vector<std::string>{"live"}));
+    EXPECT_EQ(MySharedObject::getInstance().compliancedata().size(), 0u);
+}
+
+TEST_F(LinkServerTest, GarbageAndOversizedFramesAreDroppedAndTheLinkGoesOn) {
+    LinkSettings small;
+    small.maxFrameBytes = 4096;
+    makeLink(small);
+    runDue();
+    ASSERT_TRUE(link->sentAdress(kDeviceA, installedDoc, installed, kRandomA));
+    advance(3000);
+    FrameCipher device(LinkSettings::kDefaultKey, cutDigest(kRandomA));
+    const std::vector<std::string> bad = {
+        "not a cipher text",
+        FrameCipher(LinkSettings::kDefaultKey, LinkSettings::kDefaultVector).encrypt("{\"name\":\"rnd\"}"),  // old vector
+        device.encrypt("not json"),
+        device.encrypt("[1,2,3]"),
+        device.encrypt("{\"daten\":\"no name\"}"),
+        device.encrypt("{\"name\":42}"),
+        std::string(10000, 'A'),
+    };
+    traceLines.clear();
+    for (const auto& frame : bad) server->sendRawFrame(frame);
+    runDue();
+    std::size_t dropped = 0;
+    for (const auto& l : traceLines) dropped += l.find("dropped") != std::string::npos;
+    EXPECT_EQ(dropped, bad.size());
+    EXPECT_TRUE(link->isConnected());
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+    EXPECT_TRUE(link->sentLogString("after"));
+    advance(1000);
+    EXPECT_EQ(server->received().back().daten, "after");
+}
+
+TEST_F(LinkServerTest, OutXmlAndAddressBeforeAPassedHandshakeAreIgnored) {
+    makeLink();
+    runDue();
+    link::Json outXml = {{"name", "outXml"}, {"daten", ""}, {"zip", link::komprimiere(makeCatalogue("9.9"))}};
+    link::Json address = {{"name", "address"}, {"daten", kDeviceA}, {"zip", ""}, {"update", true}};
+    server->sendRecord(outXml);
+    server->sendRecord(address);
+    advance(3000);
+    EXPECT_NE(socketStatus(), Stati::OUTXMLEMPFANGEN);
+    EXPECT_NE(socketStatus(), Stati::SENDADRESSOK);
+    EXPECT_EQ(alert.shown, 0);
+    EXPECT_TRUE(server->received().empty());
+}
+
+TEST_F(LinkServerTest, NotesAreEchoedAndShownAsPlainText) {
+    connectAndRegister();
+    const std::string note = "<b>Termin</b> morgen \xC3\xBC";
+    server->sendNote(note);
+    advance(1000);
+    EXPECT_EQ(alert.shown, 1);
+    EXPECT_EQ(alert.text, " " + note + " ");
+    EXPECT_EQ(alert.ok, "alertSentNote");
+    EXPECT_EQ(alert.buttons, (std::vector<bool>{true, false, false}));
+    ASSERT_EQ(countReceived("sendNote"), 1u);
+    EXPECT_EQ(server->received().back().daten, note);
+}
+
+TEST_F(LinkServerTest, TherapistCodeIsCheckedByTheServer) {
+    connectAndRegister();
+    struct Row {
+        const char* name;
+        std::string code;
+        std::string shownKey;
+    } rows[] = {{"right code", link->getRandom(), "TherapeutKeyOK"}, {"wrong code", "000000000", "TherapeutKeyNOK"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_TRUE(link->sendKeyData(r.code));
+        advance(1000);
+        EXPECT_EQ(alert.text, " " + r.shownKey + " ");
+        EXPECT_EQ(alert.ok, "alertSentKeyOkNote");
+    }
+}
+
+TEST_F(LinkServerTest, AlertAnswersOtherThanUpdateWordsPassOnUnchanged) {
+    connectAndRegister();
+    EXPECT_EQ(alert.receiver, "kvtSocket");
+    seen.clear();
+    alert.answer("ERLAUBEOK");
+    alert.answer("");
+    alert.answer("UPDATE NOK");
+    alert.signal.dispatch("someoneElse", signalRecord("ALERTSYM", Value("ENDAPPOK")));
+    alert.signal.dispatch("kvtSocket", signalRecord("OTHER", Value("ENDAPPOK")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"FromKvtSocket|ALERTSYM|ERLAUBEOK", "FromKvtSocket|ALERTSYM|",
+                                                 "FromKvtSocket|SOCKET|UpdateEnde!"}));
+}
+
+TEST_F(LinkServerTest, TraceTextsLeaveOnceAfterTheLastCall) {
+    connectAndRegister();
+    server->clearReceived();
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(link->sentTraceString("t" + std::to_string(i)));
+        advance(500);
+    }
+    advance(1499);
+    EXPECT_EQ(countReceived("trace"), 0u);
+    advance(1 + 500);
+    ASSERT_EQ(countReceived("trace"), 1u);
+    EXPECT_EQ(server->received().back().daten, "t5");
+}
+
+TEST_F(LinkServerTest, NoSecretReachesTheTrace) {
+    connectAndRegister();
+    link->sendKeyData(link->getRandom());
+    link->sendComplianceData("secret-record");
+    server->sendNote("secret-note");
+    advance(3000);
+    const std::string code = AESEncryption::makeHashAS(cutDigest(kRandomA)).substr(0, 9);
+    for (const auto& l : traceLines) {
+        for (const std::string& secret : {LinkSettings::kDefaultKey, LinkSettings::kDefaultVector,
+                                          cutDigest(kRandomA), code, kRandomA, std::string("secret-"),
+                                          std::string("\"daten\"")}) {
+            EXPECT_EQ(l.find(secret), std::string::npos) << l;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mivra::test
