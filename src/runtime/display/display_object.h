@@ -206,9 +206,7 @@ public:
     QRectF contentBounds() const override;
     QPainterPath shapePath() const override;
     bool hitsLocal(QPointF local) const override;
-
-protected:
-    // Own content drawn below the children (none for a plain container).
+    // Own content drawn below the children (none for a plain container), in own units.
     virtual QRectF ownBounds() const { return {}; }
     virtual bool hitsOwn(QPointF) const { return false; }
 
@@ -229,8 +227,6 @@ public:
 
     void paintContent(QPainter& painter) const override;
     QPainterPath shapePath() const override;
-
-protected:
     QRectF ownBounds() const override;
     bool hitsOwn(QPointF local) const override;
 

@@ -73,9 +73,4 @@ QRectF Picture::ownBounds() const {
 
 bool Picture::hitsOwn(QPointF local) const { return ownBounds().contains(local); }
 
-QPainterPath Picture::shapePath() const {
-    QPainterPath p = Container::shapePath();
-    return p;
-}
-
 }  // namespace mivra

@@ -32,11 +32,8 @@ public:
     void setImage(QImage image);
 
     void paintContent(QPainter& painter) const override;
-
-protected:
     QRectF ownBounds() const override;
     bool hitsOwn(QPointF local) const override;
-    QPainterPath shapePath() const override;
 
 private:
     std::string path_;

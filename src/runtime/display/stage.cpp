@@ -36,7 +36,7 @@ DisplayObject* pick(DisplayObject& o, QPointF p) {
         }
         if (DisplayObject* r = pick(child, p)) return r;
     }
-    return nullptr;
+    return (c->mouseEnabled() && c->hitsOwn(c->globalToLocal(p))) ? c : nullptr;
 }
 }  // namespace
 
