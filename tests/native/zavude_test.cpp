@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/extension_context.h"
+#include "platform/sim_radio.h"
 #include "support/fixtures.h"
 
 namespace mivra {
@@ -269,6 +270,59 @@ TEST_F(ZAVUdeTest, DebugModeIsStoredClassWide) {
     b.setDebugMode(true);
     EXPECT_TRUE(ZAVUde::debugMode());
     EXPECT_EQ(ZAVUde::version, "2.0.4.3");
+}
+
+
+// The binding over the process's simulated radio, as the app runs it.
+class ZAVUdeOnSimRadioTest : public test::VirtualClockTest {
+protected:
+    ZAVUdeOnSimRadioTest() {
+        ZAVUde::forgetContext();
+        platform::Extensions::restoreDefaults();
+        platform::SimRadio::resetShared();
+        device = std::make_shared<platform::BasicPeripheral>("AA:BB:CC:00:11:22");
+        platform::SimRadio::shared()->addPeripheral(device);
+    }
+    ~ZAVUdeOnSimRadioTest() override {
+        ZAVUde::forgetContext();
+        platform::SimRadio::resetShared();
+    }
+    std::shared_ptr<platform::BasicPeripheral> device;
+};
+
+TEST_F(ZAVUdeOnSimRadioTest, StatusesArriveQueuedAsEventsOnTheFirstObject) {
+    ZAVUde b;
+    std::vector<std::string> order;
+    auto note = [&order](Event& e) {
+        auto* d = dynamic_cast<BluetoothDataEvent*>(&e);
+        order.push_back(e.type() + (d ? " " + d->text() : std::string()));
+    };
+    b.addEventListener(BluetoothEvent::BLUETOOTH_ANE_INITIALIZED, note);
+    for (const auto& t : BluetoothDataEvent::allTypes()) b.addEventListener(t, note);
+
+    ASSERT_TRUE(b.initialize());
+    b.Scanperiod(9000);
+    EXPECT_EQ(b.Scanperiod(), 9000);
+    b.startscan();
+    EXPECT_TRUE(order.empty()) << "nothing is raised inside a call";
+    advance(9000);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], "BLUETOOTH_ANE_INITIALIZED");
+    EXPECT_EQ(order[1], "DEVICE_SCAN STARTED");
+    EXPECT_EQ(order[2], R"(BLUETOOTH_LE_DEVICES {"address":"AA:BB:CC:00:11:22","name":"Mivra","rssi":-60})");
+    EXPECT_EQ(order[3], "DEVICE_SCAN STOPPED");
+
+    order.clear();
+    ASSERT_TRUE(b.connect("AA:BB:CC:00:11:22"));
+    advance(1000);
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0], R"(CONNECTION {"address":"AA:BB:CC:00:11:22","state":"CONNECTED"})");
+    EXPECT_TRUE(b.isConnected("AA:BB:CC:00:11:22"));
+    order.clear();
+    ASSERT_TRUE(b.close("AA:BB:CC:00:11:22"));
+    advance(1000);
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0], R"(CLOSE {"address":"AA:BB:CC:00:11:22"})");
 }
 
 }  // namespace
