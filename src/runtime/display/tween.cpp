@@ -124,6 +124,8 @@ void Tween::step() {
         return;
     }
     elapsed_ = std::min(duration_, elapsed_ + stepMs_);
+    // Steps of 1000/30 ms do not add up to whole milliseconds exactly.
+    if (duration_ - elapsed_ < 1e-6) elapsed_ = duration_;
     const double t = duration_ <= 0 ? 1.0 : elapsed_ / duration_;
     // Backwards the same curve is walked from its end, as the runtime's yoyo does.
     const double progress = forward_ ? easing_(t) : easing_(1 - t);
