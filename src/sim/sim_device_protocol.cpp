@@ -166,7 +166,9 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
     a[kCode] = cmd;
     if ((c[kCheck] >> 4) != key_.checkNibble()) {
         a = errorFrame(cmd, device_error::kCheckNibble);
-    } else if (tokenOf(c) < TOKENSTART || tokenOf(c) > TOKENEND) {
+    } else if (tokenOf(c) < TOKENSTART || tokenOf(c) > TOKENEND + 1) {
+        // After a token mismatch the app sends the odd value above its counter, so the
+        // range is open by one at the top.
         a = errorFrame(cmd, device_error::kToken);
     } else if (errorFrameNext_) {
         errorFrameNext_ = false;

@@ -1,0 +1,602 @@
+// The device engine against the simulated therapy device: connection, answers, upload,
+// generator control, intensity, time-outs, watchdog and error policy.
+#include <gtest/gtest.h>
+
+#include "device/answers.h"
+#include "device_fixture.h"
+
+namespace mivra::test {
+namespace {
+
+std::vector<std::string> keysOf(const std::vector<Value>& reports) {
+    std::vector<std::string> out;
+    for (const auto& r : reports) out.push_back(r.get("key").asText() + ":" + r.get("value").toString());
+    return out;
+}
+
+TEST_F(DeviceTest, ConnectionSequenceReachesTheFirstMeasuredValues) {
+    hub->BLeConnect({kA});
+    advance(3000);
+    const auto keys = keysOf(hub->reports());
+    // The engine's own reports, in the order of the sequence.
+    const std::vector<std::string> expected = {"DEVICESTATUS:CONNECT",
+                                               "CHARACTERISTICREADNOTIFYHANDLER:GATT_CONNECTED",
+                                               "READFIRMWAREBT:TRUE",
+                                               "PENDING:true",
+                                               "PENDING:false",
+                                               "FIRMWAREGENERATOR:230",
+                                               "PENDING:true",
+                                               "PENDING:false",
+                                               "PENDING:true",
+                                               "PENDING:false"};
+    ASSERT_GE(keys.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(keys[i], expected[i]) << i;
+    EXPECT_EQ(hub->reports()[expected.size()].get("key").asText(), "READMESSWERTE");
+
+    const device& d = engine();
+    EXPECT_TRUE(d.DeviceInfo.connected);
+    EXPECT_TRUE(d.DeviceInfo.servicesAndCharacteristicsOK);
+    EXPECT_EQ(d.DeviceInfo.firmware, "MIV-BLE 2.4.1");
+    EXPECT_EQ(d.DeviceInfo.generatorfirmware, "230");
+    EXPECT_EQ(d.DeviceInfo.akkustatus, 80);
+    EXPECT_EQ(Stati::getInstance().appStatus(), Stati::READMESSWERTE);
+    EXPECT_EQ(devA->commandCodes(), (std::vector<int>{0x0B, 0x0E, 0x03}));
+    // Channel 1 hands the device identity to the catalogue store: 14 pieces from the random read.
+    ASSERT_EQ(catalogue->sent.size(), 1u);
+    EXPECT_EQ(catalogue->sent[0].first, kA);
+    EXPECT_EQ(catalogue->sent[0].second, randomText(devA->exchanges()[1].answer, kA));
+    // The watchdog stopped once notifications were on: nothing more happens.
+    const auto before = hub->reports().size();
+    advance(30000);
+    EXPECT_EQ(hub->reports().size(), before);
+}
+
+TEST_F(DeviceTest, ConnectWhileConnectedOnlyReports) {
+    connectAll({kA});
+    hub->clearReports();
+    engine().connect(true);
+    EXPECT_EQ(keysOf(hub->reports()), (std::vector<std::string>{"DEVICESTATUS:CONNECTED"}));
+    advance(8000);
+    EXPECT_EQ(hub->count("SEQUENZRUNNING"), 0);  // no watchdog was started
+}
+
+TEST_F(DeviceTest, ChannelTwoHandsNoIdentityAndSwapUsesTheStoredAddress) {
+    auto devB = addDevice(kB);
+    hub->BLeConnect({kA, kB}, "AA:AA:AA:AA:AA:AA", true);
+    advance(3000);
+    EXPECT_EQ(hub->count("READMESSWERTE", "", kB), 1);
+    ASSERT_EQ(catalogue->sent.size(), 1u);
+    EXPECT_EQ(catalogue->sent[0].first, "AA:AA:AA:AA:AA:AA");
+}
+
+// Each row spoils the answer to one "Read Messwerte" in one way; the token counter after
+// the answer tells whether it reached the token check.
+TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheTokenFollows) {
+    connectAll({kA});
+    struct Row {
+        const char* name;
+        std::function<void(sim::SimDevice&)> spoil;
+        int tokenStep;  // the counter's advance over the answer
+    };
+    const Row rows[] = {
+        {"good", [](sim::SimDevice&) {}, 2},
+        {"crc verdict", [](sim::SimDevice& d) { d.corruptAnswers(1); }, 0},
+        {"check nibble", [](sim::SimDevice& d) { d.answerNextWithWrongNibble(); }, 0},
+        {"error frame", [](sim::SimDevice& d) { d.answerNextWithErrorFrame(); }, 0},
+        {"token", [](sim::SimDevice& d) { d.answerNextWithWrongToken(); }, 1},
+    };
+    for (const auto& r : rows) {
+        const int before = engine().tokenMaster();
+        hub->clearReports();
+        r.spoil(*devA);
+        engine().ReadMesswerte();
+        advance(200);
+        EXPECT_EQ(engine().tokenMaster(), before + r.tokenStep) << r.name;
+        EXPECT_EQ(hub->count("PENDING", "false"), 1) << r.name;
+        EXPECT_EQ(hub->count("READMESSWERTE"), r.tokenStep == 2 ? 1 : 0) << r.name;
+        advance(2500);  // let a time-out of a dropped answer pass before the next row
+    }
+    // After the token mismatch the counter is odd: the next command carries it, and the
+    // device's answer (that value plus one) is taken.
+    const int odd = engine().tokenMaster();
+    ASSERT_EQ(odd % 2, 1);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    advance(200);
+    EXPECT_EQ(tokenOf(devA->exchanges().back().command), odd);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(engine().tokenMaster(), odd + 2);
+}
+
+TEST_F(DeviceTest, TokenWrapsPastTokenEnd) {
+    connectAll({kA});
+    engine().setTokenMaster(TOKENEND);
+    engine().ReadMesswerte();
+    advance(200);
+    EXPECT_EQ(tokenOf(devA->exchanges().back().command), TOKENEND);
+    EXPECT_EQ(engine().tokenMaster(), TOKENSTART);
+    engine().ReadMesswerte();
+    advance(200);
+    EXPECT_EQ(tokenOf(devA->exchanges().back().command), TOKENSTART);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 3);
+}
+
+TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
+    connectAll({kA});
+    hub->clearReports();
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 1)});
+    advance(500);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x06}));
+    ASSERT_EQ(hub->count("STARTGENERATOR"), 1);
+    EXPECT_EQ(hub->count("STEPPINGSTART"), 0);
+    const device& d = engine();
+    EXPECT_EQ(d.DeviceInfo.mivraStatus, 1);
+    ASSERT_EQ(d.DeviceInfo.compliance_arr.size(), 7u);
+    EXPECT_EQ(d.DeviceInfo.compliance_arr[4], 1);  // the first treatment
+    EXPECT_NE(d.DeviceInfo.compliance_arr[0], 0);  // a date
+    EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Running);
+
+    // The measuring poll: remaining seconds count down, byte 9 is the duration in minutes.
+    hub->clearReports();
+    engine().SetMesswerteTimerAndStart(0);
+    advance(4100);
+    const auto reads = hub->reportsOf("READMESSWERTE");
+    ASSERT_EQ(reads.size(), 2u);
+    auto bytesOf = [](const Value& r) {
+        Frame f{};
+        for (std::size_t i = 0; i < kFrameSize; ++i) f[i] = static_cast<std::uint8_t>(std::stoi(r.get("value").at(i).asText(), nullptr, 16));
+        return f;
+    };
+    const Messwerte m1 = parseMesswerte(bytesOf(reads[0]));
+    const Messwerte m2 = parseMesswerte(bytesOf(reads[1]));
+    EXPECT_GT(m1[messwert::kRestzeit], m2[messwert::kRestzeit]);
+    EXPECT_LE(m1[messwert::kRestzeit], 60);
+    EXPECT_EQ(m1[messwert::kByte9], 1);
+    EXPECT_EQ(m1[messwert::kProgrammNr], 42);
+    EXPECT_DOUBLE_EQ(m1[messwert::kFrequenz], 100.0);
+
+    // The programme ends on the device: generator status 0 stops the poll.
+    advance(70000);
+    EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Idle);
+    const auto n = hub->count("READMESSWERTE");
+    advance(10000);
+    EXPECT_EQ(hub->count("READMESSWERTE"), n);
+}
+
+TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
+    connectAll({kA});
+    catalogue->stepsA = stepsOf(3, 0x1234);
+    hub->clearReports();
+    hub->writeParameterAndSend({kA}, {parameterRow(7, 3, 3)});
+    advance(1000);
+    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGSTART")), (std::vector<std::string>{"STEPPINGSTART:3"}));
+    EXPECT_EQ(keysOf(hub->reportsOf("STEPPING")), (std::vector<std::string>{"STEPPING:2", "STEPPING:3"}));
+    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGENDE")), (std::vector<std::string>{"STEPPINGENDE:3"}));
+    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x12, 0x12, 0x06}));
+    // The device holds the steps as the catalogue gave them, the check value with the last.
+    const auto& steps = devA->protocol().steps();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[2].f, 1020);
+    EXPECT_EQ(steps[2].d, 602);
+    EXPECT_EQ(devA->protocol().lastGesamtCrc(), 0x1234);
+    const auto& ex = devA->exchanges();
+    EXPECT_EQ(ex[4].command[13], 0);  // not the last step: no check value
+    EXPECT_EQ(ex[6].command[13], 0x12);
+    EXPECT_FALSE(engine().DeviceInfo.stepping);
+    EXPECT_EQ(engine().DeviceInfo.anzahlsteps, 3);
+}
+
+TEST_F(DeviceTest, AbortedUploadEndsWithStop) {
+    connectAll({kA});
+    catalogue->stepsA = stepsOf(5);
+    hub->onReport = [this](const Value& r) {
+        if (r.get("key").asText() == "STEPPING" && r.get("value").asInt() == 2) hub->setStepping(false);
+    };
+    hub->writeParameterAndSend({kA}, {parameterRow(7, 5, 5)});
+    advance(1000);
+    EXPECT_EQ(hub->count("STEPPINGENDE"), 0);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x12, 0x07}));
+}
+
+TEST_F(DeviceTest, HaltContinueStop) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    advance(500);
+    engine().GeneratorHalt();
+    advance(200);
+    EXPECT_EQ(hub->count("HALTGENERATOR"), 1);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 2);
+    EXPECT_EQ(engine().DeviceInfo.generatorStatus, device::GEN_ANGEHALTEN);
+    EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Halted);
+    // A halted device's measured values show status 3: the poll stops, the state stays halted.
+    engine().ReadMesswerte();
+    advance(200);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 2);
+
+    engine().GeneratorWeiter();
+    advance(200);
+    EXPECT_EQ(hub->count("WEITERGENERATOR"), 1);
+    EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Running);
+
+    engine().GeneratorStop();
+    advance(200);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
+    // Stop is answered when idle too.
+    engine().GeneratorStop();
+    advance(200);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 2);
+    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+}
+
+TEST_F(DeviceTest, IntensityUpAndDownInTwoPhases) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10, 0, 20)});
+    advance(500);
+    engine().SetMesswerteTimerAndStart(0);
+    for (const bool up : {true, false, false}) {
+        hub->clearReports();
+        const std::size_t from = devA->exchanges().size();
+        const int amplitude = devA->protocol().amplitude();
+        if (up)
+            engine().increment();
+        else
+            engine().decrement();
+        EXPECT_TRUE(engine().DeviceInfo.pending);
+        EXPECT_TRUE(engine().DeviceInfo.sequenzRunning);
+        advance(300);
+        const std::string answer = up ? "INKREMENTANTWORT" : "DEKREMENTANTWORT";
+        ASSERT_EQ(hub->count(answer), 1);
+        EXPECT_EQ(hub->reportsOf(answer)[0].get("value").at(16).asText(), "02");
+        EXPECT_EQ(keysOf(hub->reportsOf("SEQUENZRUNNING")),
+                  (std::vector<std::string>{"SEQUENZRUNNING:true", "SEQUENZRUNNING:false"}));
+        EXPECT_FALSE(engine().DeviceInfo.sequenzRunning);
+        EXPECT_EQ(devA->protocol().amplitude(), amplitude + (up ? 1 : -1));
+        // Phase 1, then the same command with phase 3.
+        const auto& ex = devA->exchanges();
+        ASSERT_GE(ex.size(), from + 2);
+        EXPECT_EQ(ex[from].command[16], 1);
+        EXPECT_EQ(ex[from + 1].command[16], 3);
+        EXPECT_EQ(ex[from + 1].command[0], up ? 0x0C : 0x0D);
+        // The poll runs again after the change.
+        advance(2100);
+        EXPECT_GE(hub->count("READMESSWERTE"), 1);
+    }
+    EXPECT_EQ(engine().DeviceInfo.amplitude, 19);
+    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+}
+
+TEST_F(DeviceTest, LostIntensityPhaseRestartsThePoll) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    advance(500);
+    engine().SetMesswerteTimerAndStart(0);
+    devA->dropAnswers(1);
+    hub->clearReports();
+    engine().increment();
+    advance(2050);
+    EXPECT_FALSE(engine().DeviceInfo.sequenzRunning);
+    EXPECT_FALSE(engine().DeviceInfo.pending);
+    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);
+    advance(2100);
+    EXPECT_GE(hub->count("READMESSWERTE"), 1);
+}
+
+TEST_F(DeviceTest, LostAnswerEndsInTheTimeoutReports) {
+    connectAll({kA});
+    devA->setSilent(true);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    advance(2100 * 3 + 50);
+    EXPECT_EQ(keysOf(hub->reportsOf("TIMEOUT")),
+              (std::vector<std::string>{"TIMEOUT:TIMERSINGLEPROTCAMEREPEATS", "TIMEOUT:TIMERSINGLEPROTCAMEREPEATS",
+                                        "TIMEOUT:TIMERSINGLEPROTFULLERROR"}));
+    advance(20000);
+    EXPECT_EQ(hub->count("TIMEOUT"), 3);  // the full error holds: nothing more
+}
+
+TEST_F(DeviceTest, TimeoutCountRunsAcrossCommands) {
+    connectAll({kA});
+    devA->dropAnswers(1);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    advance(2150);  // one expiry, then the command is given up
+    engine().ReadMesswerte();
+    advance(200);   // answered: the time-out is reset, the count is not
+    devA->setSilent(true);
+    engine().ReadMesswerte();
+    advance(2100 * 2 + 50);
+    EXPECT_EQ(keysOf(hub->reportsOf("TIMEOUT")),
+              (std::vector<std::string>{"TIMEOUT:TIMERSINGLEPROTCAMEREPEATS", "TIMEOUT:TIMERSINGLEPROTCAMEREPEATS",
+                                        "TIMEOUT:TIMERSINGLEPROTFULLERROR"}));
+}
+
+TEST_F(DeviceTest, OneCommandInFlightTheSecondWaits) {
+    connectAll({kA});
+    devA->setAnswerDelay(300);
+    hub->clearReports();
+    const std::size_t from = devA->exchanges().size();
+    engine().ReadMesswerte();
+    engine().GeneratorStop();
+    engine().GeneratorHalt();
+    EXPECT_TRUE(engine().inFlight());
+    EXPECT_EQ(engine().waitingFrames(), 2u);
+    advance(200);
+    EXPECT_EQ(devA->exchanges().size(), from + 1);  // only the first has reached the device
+    advance(2000);
+    EXPECT_EQ(codesFrom(*devA, from), (std::vector<int>{0x03, 0x07, 0x08}));
+    for (std::size_t i = from; i < devA->exchanges().size(); ++i)
+        EXPECT_NE(devA->exchanges()[i].answer[0], 0) << "error frame at " << i;
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(hub->count("HALTGENERATOR"), 1);
+    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+}
+
+TEST_F(DeviceTest, AWaitingCommandGoesWhenTheFirstTimesOut) {
+    connectAll({kA});
+    devA->dropAnswers(1);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    engine().GeneratorStop();
+    advance(2000);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 0);
+    advance(400);
+    EXPECT_EQ(hub->count("TIMEOUT"), 1);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+}
+
+TEST_F(DeviceTest, SendWhileDisconnectedReportsAndTheHubConnects) {
+    connectAll({kA});
+    devA->powerOff();
+    advance(200);
+    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_TRUE(engine().DeviceInfo.disconnect_on_error);
+    EXPECT_EQ(engine().DeviceInfo.generatorfirmware, "");
+    hub->clearReports();
+    engine().GeneratorHalt();
+    EXPECT_EQ(hub->count("WRITE", "DISCONNECTED"), 1);
+    EXPECT_EQ(hub->count("DEVICESTATUS", "CONNECT"), 1);  // the hub connected again
+    advance(3000);
+    EXPECT_TRUE(engine().DeviceInfo.connected);
+    EXPECT_EQ(hub->count("FIRMWAREGENERATOR"), 1);
+}
+
+TEST_F(DeviceTest, DisconnectOnCommandIsNoError) {
+    connectAll({kA});
+    engine().connect(false);
+    EXPECT_EQ(hub->count("DEVICESTATUS", "DISCONNECT"), 1);
+    advance(500);
+    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_FALSE(engine().DeviceInfo.disconnect_on_error);
+    EXPECT_FALSE(engine().DeviceInfo.connected);
+}
+
+TEST_F(DeviceTest, ReconnectWatchdogUpToItsLimit) {
+    // A paired device that is nowhere to be found.
+    hub->BLeConnect({kB});
+    radio->clearCalls();
+    advance(7000 * 4 + 100);
+    EXPECT_EQ(hub->count("CONNECT", "MAXRECONNECTS!"), 1);
+    int connects = 0;
+    for (const auto& c : radio->calls()) connects += c.word == "connect";
+    EXPECT_EQ(connects, 4);  // one at each expiry, the fourth after the limit's report
+    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 4);
+    EXPECT_EQ(engine(kB).anzahlReconnects(), 4);
+    advance(7000 * 3);
+    connects = 0;
+    for (const auto& c : radio->calls()) connects += c.word == "connect";
+    EXPECT_EQ(connects, 4);  // the watchdog stays stopped
+}
+
+TEST_F(DeviceTest, RefusedConnectStillStartsTheWatchdog) {
+    radio->faults(kA).refuseConnect = true;
+    hub->BLeConnect({kA});
+    EXPECT_EQ(Stati::getInstance().blueToothStatus(), Stati::CONNECTNOK);
+    EXPECT_EQ(hub->count("DEVICESTATUS"), 0);
+    radio->faults(kA).refuseConnect = false;
+    advance(7000 + 3000);
+    EXPECT_TRUE(engine().DeviceInfo.connected);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+}
+
+TEST_F(DeviceTest, EepromVariantForOldGeneratorFirmware) {
+    devA->setGeneratorVersion(227);
+    connectAll({kA});
+    hub->clearReports();
+    hub->writeParameterAndSend({kA}, {parameterRow(300, 2)});
+    EXPECT_TRUE(engine().workaroundAktiv());
+    EXPECT_EQ(engine().DeviceInfo.programmnummer, 300);
+    advance(1000);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x11, 0x11, 0x10, 0x10, 0x06}));
+    EXPECT_FALSE(engine().workaroundAktiv());
+    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+    const auto& ex = devA->exchanges();
+    EXPECT_EQ(ex[4].command[4], 32);
+    EXPECT_EQ(ex[5].command[4], 44);
+    // Low byte into block byte 6 of the first write, high byte and the record's CRC into the second.
+    const auto& eeprom = devA->protocol().eeprom();
+    EXPECT_EQ(eeprom[33], 300 % 256);
+    EXPECT_EQ(eeprom[45], 1);
+    std::uint16_t crc = kCrcStart;
+    for (std::size_t i = 5; i <= 16; ++i) crc = crc_calc16(ex[4].answer[i], crc);
+    crc = crc_calc16(ex[5].answer[5], crc);
+    crc = crc_calc16(1, crc);
+    EXPECT_EQ(eeprom[46], crc >> 8);
+    EXPECT_EQ(eeprom[47], crc & 0xFF);
+    // The old firmware now reports the programme number from its EEPROM.
+    engine().ReadMesswerte();
+    advance(200);
+    EXPECT_EQ(engine().DeviceInfo.programmnummer, 300);
+}
+
+TEST_F(DeviceTest, EepromVariantIsDecidedForEveryParameterFrame) {
+    struct Row {
+        int firmware;
+        int programme;
+        bool variant;
+    };
+    devA->setGeneratorVersion(200);
+    connectAll({kA});
+    // An interrupted variant: the device stops answering once the first block read is out.
+    hub->writeParameterAndSend({kA}, {parameterRow(300, 2)});
+    advance(60);
+    devA->setSilent(true);
+    advance(5000);
+    devA->setSilent(false);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x11}));
+    EXPECT_TRUE(engine().workaroundAktiv());
+    // The next programme is below 256: no variant, whatever was left.
+    const std::size_t from = devA->exchanges().size();
+    hub->writeParameterAndSend({kA}, {parameterRow(255, 2)});
+    EXPECT_FALSE(engine().workaroundAktiv());
+    advance(500);
+    EXPECT_EQ(codesFrom(*devA, from), (std::vector<int>{0x05, 0x06}));
+
+    for (const Row r : {Row{200, 255, false}, Row{227, 256, true}, Row{228, 256, false}}) {
+        engine().DeviceInfo.generatorfirmware = std::to_string(r.firmware);
+        hub->writeParameterAndSend({kA}, {parameterRow(r.programme, 2)});
+        EXPECT_EQ(engine().workaroundAktiv(), r.variant) << r.firmware << " " << r.programme;
+        advance(2000);
+    }
+    engine().DeviceInfo.generatorfirmware = "";
+    hub->writeParameterAndSend({kA}, {parameterRow(256, 2)});
+    EXPECT_FALSE(engine().workaroundAktiv());
+}
+
+TEST_F(DeviceTest, TwoDevicesAtOnce) {
+    auto devB = addDevice(kB);
+    connectAll({kA, kB});
+    EXPECT_EQ(engine(kA).DeviceInfo.kanal, 1);
+    EXPECT_EQ(engine(kB).DeviceInfo.kanal, 2);
+    catalogue->stepsA = stepsOf(4);
+    catalogue->stepsB = stepsOf(2);
+    hub->clearReports();
+    hub->writeParameterAndSend({kA, kB}, {parameterRow(9, 4, 4), parameterRow(10, 2, 2)});
+    advance(2000);
+    EXPECT_EQ(hub->count("STEPPINGENDE", "4", kA), 1);
+    EXPECT_EQ(hub->count("STEPPINGENDE", "2", kB), 1);
+    // The generators start once neither is stepping: once each.
+    EXPECT_EQ(hub->count("STARTGENERATOR", "", kA), 1);
+    EXPECT_EQ(hub->count("STARTGENERATOR", "", kB), 1);
+    EXPECT_EQ(devA->protocol().steps().size(), 4u);
+    EXPECT_EQ(devB->protocol().steps().size(), 2u);
+    EXPECT_EQ(devB->protocol().steps()[1].d, 601);
+    // Each device checked its own key and nibble: no error frames anywhere.
+    for (const auto* d : {devA.get(), devB.get()})
+        for (const auto& e : d->exchanges()) EXPECT_NE(e.answer[0], 0);
+    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+}
+
+TEST_F(DeviceTest, WriteErrorResendsTheFrameThatFailed) {
+    connectAll({kA});
+    // A failure reported for a frame outside the command path resends that frame.
+    radio->faults(kA).writeError = platform::SimError{"WRITE_FAILED", 0, 0};
+    radio->clearCalls();
+    hub->clearReports();
+    engine().GeneratorStart();
+    advance(500);
+    std::vector<std::string> writes;
+    for (const auto& c : radio->calls())
+        if (c.word == "write") writes.push_back(Value::fromJson(c.arg.asText())->get("value").asText());
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0], writes[1]);
+    // Unscrambled, it is "Start Generator".
+    Frame wire{};
+    std::size_t i = 0, at = 0;
+    while (i < kFrameSize) {
+        const auto comma = writes[0].find(',', at);
+        wire[i++] = static_cast<std::uint8_t>(std::stoi(writes[0].substr(at, comma - at)));
+        at = comma + 1;
+    }
+    EXPECT_EQ(scramble(wire, engine().frameKey().key)[0], 0x06);
+    // The second failure goes to the error policy: the engine disconnects.
+    EXPECT_EQ(hub->count("BLEERRORS", "DISCONNECT"), 1);
+    EXPECT_EQ(hub->count("BLEERRORS_OBJ"), 1);
+}
+
+TEST_F(DeviceTest, ErrorState133DisconnectsAndCloses) {
+    connectAll({kA});
+    radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0});
+    advance(10);
+    EXPECT_EQ(hub->count("BLEERRORS", "DISCONNECTANDCLOSE"), 1);
+    EXPECT_TRUE(engine().DeviceInfo.disconnect_on_error);
+    EXPECT_FALSE(engine().DeviceInfo.connected);
+    EXPECT_TRUE(engine().DeviceInfo.shouldClose);
+    // The link then goes down as asked for: no longer an error.
+    advance(200);
+    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_FALSE(engine().DeviceInfo.disconnect_on_error);
+}
+
+TEST_F(DeviceTest, DisconnectMidUploadStopsTheTimers) {
+    connectAll({kA});
+    catalogue->stepsA = stepsOf(6);
+    devA->disconnectAfterSteps(3);
+    hub->setAutoReconnect(false);
+    hub->writeParameterAndSend({kA}, {parameterRow(7, 6, 6)});
+    advance(1000);
+    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_EQ(hub->count("STEPPINGENDE"), 0);
+    advance(10000);
+    EXPECT_EQ(hub->count("TIMEOUT"), 0);  // the time-out died with the link
+}
+
+TEST_F(DeviceTest, SwitchOffReportsNoTimeout) {
+    connectAll({kA});
+    hub->clearReports();
+    engine().MivraBleDisconnectAndPowerOff();
+    advance(500);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x67, 0x6E}));
+    EXPECT_TRUE(devA->poweredOff());
+    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+}
+
+TEST_F(DeviceTest, SilentSwitchOffReportsNoTimeout) {
+    connectAll({kA});
+    devA->setSilent(true);
+    hub->clearReports();
+    engine().MivraBleDisconnectAndPowerOff();
+    advance(10000);
+    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+}
+
+TEST_F(DeviceTest, ClosedEngineIsResetAndRemoved) {
+    connectAll({kA});
+    hub->clearReports();
+    core().signal.dispatch(kA, Value::record({{"key", Value("GATT")}, {"state", Value("CLOSED")}}));
+    EXPECT_EQ(keysOf(hub->reports()), (std::vector<std::string>{"GATT:GATT_CLOSED"}));
+    EXPECT_EQ(hub->reports()[0].get("address").asText(), kA);
+    EXPECT_EQ(hub->engine(kA), nullptr);  // the hub removed it
+}
+
+TEST_F(DeviceTest, ReportsForAnotherAddressChangeNothing) {
+    connectAll({kA});
+    hub->clearReports();
+    core().signal.dispatch(kB, Value::record({{"key", Value("GATT")}, {"state", Value("DISCONNECTED")}}));
+    core().signal.dispatch(kB, Value::record({{"key", Value("RSSI")}, {"value", Value(-40)}}));
+    EXPECT_TRUE(engine().DeviceInfo.connected);
+    EXPECT_EQ(engine().DeviceInfo.rssi, 0);
+    EXPECT_TRUE(hub->reports().empty());
+    engine().ReadRSSI(true);
+    advance(100);
+    EXPECT_EQ(engine().DeviceInfo.rssi, -60);
+}
+
+TEST_F(DeviceTest, ProtocolErrorFlagFromBatteryAndAmplitude) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10, 0, 255)});
+    advance(500);
+    devA->setCharging(true);  // charging reports 100 above the battery
+    for (const auto& [battery, error] : {std::pair{56, true}, std::pair{55, false}}) {
+        devA->setBattery(battery);
+        engine().ReadMesswerte();
+        advance(200);
+        EXPECT_EQ(engine().DeviceInfo.protokoll_error, error) << battery;
+    }
+}
+
+}  // namespace
+}  // namespace mivra::test

@@ -1,0 +1,116 @@
+#pragma once
+// Engines against simulated devices on the simulated radio, on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/my_shared_object.h"
+#include "core/stati.h"
+#include "core/user_trace.h"
+#include "device/bluetooth_core.h"
+#include "device/device.h"
+#include "native/zavude.h"
+#include "platform/extension_context.h"
+#include "platform/sim_radio.h"
+#include "sim/sim_device.h"
+#include "sim/sim_device_hub.h"
+#include "support/fixtures.h"
+
+namespace mivra::test {
+
+inline constexpr const char* kA = "C4:7F:51:0A:23:9E";
+inline constexpr const char* kB = "D0:11:22:33:44:55";
+
+// The catalogue as the engine sees it: steps per channel, and the identities handed over.
+class FakeCatalogue : public DeviceCatalogue {
+public:
+    StepSequence stepsForChannel(int kanal) override { return kanal == 2 ? stepsB : stepsA; }
+    bool sentAdress(const std::string& address, const std::string& randomText) override {
+        sent.emplace_back(address, randomText);
+        return true;
+    }
+    StepSequence stepsA, stepsB;
+    std::vector<std::pair<std::string, std::string>> sent;
+};
+
+// A parameter row as the connection screen completes it: amplitude in byte 4, frequency
+// (tenths of a hertz) in bytes 5 (low nibble) to 8, minutes in byte 9, the programme number
+// in byte 10 and the high nibble of byte 5, the step count in bytes 11 and 12.
+inline Frame parameterRow(int programme, int minutes, int steps = 0, int amplitude = 20, long tenthsHz = 1000) {
+    Frame f{};
+    f[0] = 5;
+    f[4] = static_cast<std::uint8_t>(amplitude);
+    f[5] = static_cast<std::uint8_t>(((programme >> 8) & 0x0F) << 4 | ((tenthsHz >> 24) & 0x0F));
+    f[6] = static_cast<std::uint8_t>((tenthsHz >> 16) & 0xFF);
+    f[7] = static_cast<std::uint8_t>((tenthsHz >> 8) & 0xFF);
+    f[8] = static_cast<std::uint8_t>(tenthsHz & 0xFF);
+    f[9] = static_cast<std::uint8_t>(minutes);
+    f[10] = static_cast<std::uint8_t>(programme & 0xFF);
+    f[11] = static_cast<std::uint8_t>(steps % 256);
+    f[12] = static_cast<std::uint8_t>(steps / 256);
+    return f;
+}
+
+inline StepSequence stepsOf(int n, long gesamtCrc = 0xBEEF) {
+    StepSequence s;
+    for (int i = 0; i < n; ++i)
+        s.steps.push_back({i % 3, 1, 2, 1000L + 10L * i, 600L + i});  // 60 s and a little each
+    s.gesamtCrc = gesamtCrc;
+    return s;
+}
+
+class DeviceTest : public VirtualClockTest {
+protected:
+    DeviceTest() {
+        ZAVUde::forgetContext();
+        platform::SimRadio::resetShared();
+        platform::Extensions::restoreDefaults();
+        bluetoothCore::resetInstance();
+        Stati::resetInstance();
+        MySharedObject::resetInstance();
+        radio = platform::SimRadio::shared();
+        devA = addDevice(kA);
+        core().Initialize();
+        runDue();
+        advance(10);
+    }
+    ~DeviceTest() override {
+        hub.reset();
+        bluetoothCore::resetInstance();
+        ZAVUde::forgetContext();
+        platform::SimRadio::resetShared();
+    }
+
+    std::shared_ptr<sim::SimDevice> addDevice(const std::string& address) {
+        auto d = std::make_shared<sim::SimDevice>(address);
+        radio->addPeripheral(d);
+        return d;
+    }
+    static bluetoothCore& core() { return bluetoothCore::getInstance(); }
+
+    // Connects the devices and waits for the first measured values of each.
+    void connectAll(const std::vector<std::string>& addresses) {
+        hub->BLeConnect(addresses);
+        advance(3000);
+        for (const auto& a : addresses) ASSERT_EQ(hub->count("READMESSWERTE", "", a), 1) << a;
+    }
+    device& engine(const std::string& address = kA) { return *hub->engine(address); }
+
+    // The codes and tokens of the commands a device received, from a point on.
+    static std::vector<int> codesFrom(const sim::SimDevice& d, std::size_t from) {
+        std::vector<int> out;
+        const auto all = d.commandCodes();
+        for (std::size_t i = from; i < all.size(); ++i) out.push_back(all[i]);
+        return out;
+    }
+
+    std::shared_ptr<platform::SimRadio> radio;
+    std::shared_ptr<sim::SimDevice> devA;
+    std::shared_ptr<FakeCatalogue> catalogue = std::make_shared<FakeCatalogue>();
+    std::unique_ptr<sim::SimDeviceHub> hub = std::make_unique<sim::SimDeviceHub>(catalogue);
+};
+
+}  // namespace mivra::test
