@@ -1,0 +1,169 @@
+// Text fields: formats and the font name kept as given, fonts behind the names,
+// auto-size, the restricted HTML subset, measuring and scrolling.
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "runtime/display/display_events.h"
+#include "runtime/display/fonts.h"
+#include "runtime/display/text_field.h"
+#include "support/fixtures.h"
+
+namespace mivra {
+namespace {
+
+using DisplayTextTest = test::VirtualClockTest;
+
+TEST_F(DisplayTextTest, SettingTheTextGivesItTheDefaultFormatAndTheFontNameStaysAsGiven) {
+    TextField f;
+    f.setDefaultTextFormat(TextFormat("Microsoft YaHei UI Regular", 20, 0x1F2933, TextFormat::Align::Center));
+    f.setText("你好");
+    EXPECT_EQ(f.getTextFormat().font, "Microsoft YaHei UI Regular");
+    EXPECT_EQ(f.getTextFormat().size, 20);
+    EXPECT_EQ(f.getTextFormat().align, TextFormat::Align::Center);
+
+    TextFormat colourOnly;
+    colourOnly.color = 0xD64545;
+    f.setTextFormat(colourOnly);  // unset members leave the rest alone
+    EXPECT_EQ(f.getTextFormat().font, "Microsoft YaHei UI Regular");
+    EXPECT_EQ(f.getTextFormat().color, 0xD64545u);
+
+    f.setText("again");  // back to the default format
+    EXPECT_EQ(f.getTextFormat().color, 0x1F2933u);
+    EXPECT_EQ(f.getTextFormat().letterSpacing, 0);  // every member set in the current format
+}
+
+// Each font name reaches installed families that hold its script's letters.
+TEST_F(DisplayTextTest, FontNamesMapToInstalledFontsForTheirScripts) {
+    struct Row {
+        const char* name;
+        const char32_t sample;
+    } rows[] = {
+        {"Avenir_Next", U'A'},  {"Avenir_Next", U'Ж'},  // Latin, Cyrillic
+        {"Avenir_Next_Medium", U'é'},  {"AvenirHeavy", U'W'},
+        {"myZH", U'中'}, {"myZH", U'の'},  // Chinese, Japanese
+        {"myKO", U'한'}, {"myTH", U'ก'}, {"myTH", U'ש'},  // Korean, Thai, Hebrew
+        {"Microsoft YaHei UI Regular", U'文'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(Fonts::known(row.name));
+        const FontFace face = Fonts::face(row.name);
+        bool covered = false;
+        for (const QString& family : face.families) {
+            QFont one(family);
+            one.setPixelSize(20);
+            if (QFontInfo(one).family() != family) continue;  // not installed
+            if (QRawFont::fromFont(one).supportsCharacter(row.sample)) covered = true;
+        }
+        EXPECT_TRUE(covered);
+    }
+    EXPECT_FALSE(Fonts::known("Comic Sans"));
+    EXPECT_EQ(Fonts::face("Comic Sans").families, Fonts::face("Avenir_Next").families);
+    EXPECT_GT(Fonts::font("AvenirHeavy", 20).weight(), Fonts::font("Avenir_Next", 20).weight());
+}
+
+TEST_F(DisplayTextTest, AutoSizeFitsTheBoxToTheTextAndCentreKeepsTheMiddle) {
+    TextField f;
+    f.setDefaultTextFormat(TextFormat("Avenir_Next", 20, 0));
+    f.setFieldSize(200, 40);
+    f.setX(100);
+    f.setAutoSize(TextField::AutoSize::Center);
+    f.setText("Mivra");
+    EXPECT_GT(f.textWidth(), 20);
+    EXPECT_NEAR(f.fieldWidth(), f.textWidth() + 4, 1.0);
+    EXPECT_NEAR(f.x() + f.fieldWidth() / 2, 200, 1.0);  // the middle stays at 100 + 200 / 2
+    EXPECT_NEAR(f.fieldHeight(), f.textHeight() + 4, 1.0);
+
+    TextField l;
+    l.setAutoSize(TextField::AutoSize::Left);
+    l.setX(10);
+    l.setText("a much longer line of text");
+    EXPECT_EQ(l.x(), 10);
+    EXPECT_GT(l.fieldWidth(), 100);
+
+    TextField none;
+    none.setFieldSize(50, 20);
+    none.setText("a much longer line of text");
+    EXPECT_EQ(none.fieldWidth(), 50);
+    EXPECT_GT(none.textWidth(), 50);
+}
+
+TEST_F(DisplayTextTest, LetterSpacingAndSizeWidenTheText) {
+    TextField f;
+    f.setDefaultTextFormat(TextFormat("Avenir_Next", 16, 0));
+    f.setText("spacing");
+    const double plain = f.textWidth();
+    TextFormat wide;
+    wide.letterSpacing = 3;
+    f.setTextFormat(wide);
+    EXPECT_NEAR(f.textWidth(), plain + 3 * 7, 4);
+    TextFormat big;
+    big.size = 32;
+    f.setTextFormat(big);
+    EXPECT_GT(f.textWidth(), 2 * plain);
+}
+
+TEST_F(DisplayTextTest, HtmlSubsetKeepsTextAndDropsEverythingThatWouldLoad) {
+    TextField f;
+    f.setHtmlText("<p>Dear &amp; <b>bold</b></p><p>second<br/>third &lt;x&gt; &#65;&#x42;</p>"
+                  "<img src=\"http://example.invalid/a.png\"><script>x</script><a href=\"https://e.invalid\">link</a>");
+    EXPECT_EQ(f.text(), "Dear & bold\nsecond\nthird <x> AB\nxlink");
+    f.setHtmlText("<font color=\"#D64545\" size=\"22\" face=\"myKO\">안녕</font> <unclosed");
+    EXPECT_EQ(f.text(), "안녕 ");
+    EXPECT_EQ(f.getTextFormat().font, "myKO");
+    EXPECT_EQ(f.getTextFormat().size, 22);
+    f.setText("a < b\nc");
+    EXPECT_EQ(f.htmlText(), "a &lt; b<br>c");
+}
+
+TEST_F(DisplayTextTest, ScrollModelByLines) {
+    TextField f;
+    f.setDefaultTextFormat(TextFormat("Avenir_Next", 16, 0));
+    f.setMultiline(true);
+    f.setWordWrap(true);
+    f.setText("one");
+    const double lineHeight = f.textHeight();
+    f.setFieldSize(200, 3 * lineHeight + 4 + 1);  // room for three lines
+    int scrolls = 0;
+    f.addEventListener(DisplayEvent::SCROLL, [&](Event&) { ++scrolls; });
+    std::string text;
+    for (int i = 1; i <= 10; ++i) text += "line " + std::to_string(i) + (i < 10 ? "\n" : "");
+    f.setText(text);
+    EXPECT_EQ(f.numLines(), 10);
+    EXPECT_EQ(f.maxScrollV(), 8);
+    EXPECT_EQ(f.bottomScrollV(), 3);
+    EXPECT_EQ(scrolls, 1);  // maxScrollV moved
+    f.setScrollV(5);
+    EXPECT_EQ(f.bottomScrollV(), 7);
+    f.setScrollV(99);
+    EXPECT_EQ(f.scrollV(), 8);
+    f.setScrollV(0);
+    EXPECT_EQ(f.scrollV(), 1);
+    EXPECT_EQ(scrolls, 4);
+    f.setText("short");  // fits again
+    EXPECT_EQ(f.maxScrollV(), 1);
+    EXPECT_EQ(f.scrollV(), 1);
+
+    // Word wrap makes lines of a long paragraph; without it, one line.
+    f.setText("a rather long sentence that cannot fit into two hundred units of width at all");
+    EXPECT_GT(f.numLines(), 1);
+    f.setWordWrap(false);
+    EXPECT_EQ(f.numLines(), 1);
+}
+
+TEST_F(DisplayTextTest, WidthAndHeightOfAFieldSetItsBox) {
+    TextField f;
+    f.setWidth(300);
+    f.setHeight(26);
+    EXPECT_EQ(f.fieldWidth(), 300);
+    EXPECT_EQ(f.fieldHeight(), 26);
+    EXPECT_EQ(f.scaleX(), 1);
+    EXPECT_EQ(f.width(), 300);
+}
+
+}  // namespace
+}  // namespace mivra
