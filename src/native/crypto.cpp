@@ -12,6 +12,7 @@ namespace {
 struct ClassState {
     std::shared_ptr<platform::ExtensionContext> context;
     bool initialized = false;
+    const Crypto* listener = nullptr;  // the object whose handler the context holds
 };
 
 ClassState& state() {
@@ -22,7 +23,10 @@ ClassState& state() {
 }  // namespace
 
 Crypto::~Crypto() {
-    if (state().context) state().context->clearStatusHandler(this);
+    auto& s = state();
+    if (s.listener != this) return;
+    if (s.context) s.context->clearStatusHandler(this);
+    s.listener = nullptr;
 }
 
 bool Crypto::initialize() {
@@ -33,10 +37,12 @@ bool Crypto::initialize() {
         if (!s.context) return false;
         s.initialized = true;
     }
-    if (!s.context->hasStatusHandler())
+    if (!s.context->hasStatusHandler()) {
         s.context->setStatusHandler(this, [this](const std::string& code, const std::string& level) {
             onStatus(code, level);
         });
+        s.listener = this;
+    }
     return true;
 }
 
@@ -76,8 +82,8 @@ Value Crypto::stringtoxmlobj(const std::string& input) {
 
 void Crypto::forgetContext() {
     auto& s = state();
-    s.context.reset();
-    s.initialized = false;
+    if (s.context && s.listener) s.context->clearStatusHandler(s.listener);
+    s = ClassState{};
 }
 
 }  // namespace mivra

@@ -18,6 +18,7 @@ struct ClassState {
     bool initialized = false;  // a binding object got the context
     bool extensionReady = false;  // the extension's "initialize" answered true
     bool debugMode = false;
+    const ZAVUde* listener = nullptr;  // the object whose handler the context holds
 };
 
 ClassState& state() {
@@ -47,14 +48,22 @@ bool BluetoothDataEvent::isRaisedStatus(const std::string& code) {
 }
 
 ZAVUde::~ZAVUde() {
-    if (state().context) state().context->clearStatusHandler(this);
+    auto& s = state();
+    if (s.listener != this) return;
+    if (s.context) s.context->clearStatusHandler(this);
+    s.listener = nullptr;
 }
 
 bool ZAVUde::hasContext() { return static_cast<bool>(state().context); }
 
 bool ZAVUde::debugMode() { return state().debugMode; }
 
-void ZAVUde::forgetContext() { state() = ClassState{}; }
+void ZAVUde::forgetContext() {
+    auto& s = state();
+    // The context may outlive this (the process's radio): it must not call a binding object later.
+    if (s.context && s.listener) s.context->clearStatusHandler(s.listener);
+    s = ClassState{};
+}
 
 Value ZAVUde::send(const std::string& word) {
     auto& ctx = state().context;
@@ -89,10 +98,12 @@ bool ZAVUde::initialize() {
         }
         s.initialized = true;
     }
-    if (!s.context->hasStatusHandler())
+    if (!s.context->hasStatusHandler()) {
         s.context->setStatusHandler(this, [this](const std::string& code, const std::string& level) {
             onStatus(code, level);
         });
+        s.listener = this;
+    }
     s.extensionReady = send("initialize").asBool();
     if (!s.extensionReady) {
         raiseInstanceError();

@@ -325,5 +325,25 @@ TEST_F(ZAVUdeOnSimRadioTest, StatusesArriveQueuedAsEventsOnTheFirstObject) {
     EXPECT_EQ(order[0], R"(CLOSE {"address":"AA:BB:CC:00:11:22"})");
 }
 
+
+TEST_F(ZAVUdeOnSimRadioTest, ALaterObjectTakesOverTheStatusesOfTheProcessRadio) {
+    {
+        ZAVUde gone;
+        ASSERT_TRUE(gone.initialize());
+    }
+    runDue();  // its readiness finds no handler and is dropped
+    // The radio lives on; a binding made after the first one went away hears its statuses.
+    ZAVUde::forgetContext();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ZAVUde b;
+        int ready = 0;
+        b.addEventListener(BluetoothEvent::BLUETOOTH_ANE_INITIALIZED, [&ready](Event&) { ++ready; });
+        ASSERT_TRUE(b.initialize());
+        runDue();
+        EXPECT_EQ(ready, 1);
+    }
+}
+
 }  // namespace
 }  // namespace mivra
