@@ -184,6 +184,23 @@ TEST_F(DisplayPointerTest, PointerEventsCarryStageAndLocalCoordinates) {
     stage->pointerUp(70, 90);
 }
 
+TEST_F(DisplayPointerTest, ADraggedObjectFollowsThePointerInsideItsLimits) {
+    panel->setPosition(0, 100);  // btn's parent moved: btn's place is in panel units
+    stage->pointerDown(60, 160);
+    btn->startDrag(false, QRectF(20, 0, 0, 110));  // only up and down, x held at 20
+    EXPECT_EQ(stage->dragged(), btn.get());
+    stage->pointerMove(90, 180);
+    EXPECT_DOUBLE_EQ(btn->x(), 20);
+    EXPECT_DOUBLE_EQ(btn->y(), 70);
+    stage->pointerMove(90, 600);
+    EXPECT_DOUBLE_EQ(btn->y(), 110);  // held at the limit
+    btn->stopDrag();
+    stage->pointerMove(0, 0);
+    EXPECT_DOUBLE_EQ(btn->y(), 110);
+    EXPECT_EQ(stage->dragged(), nullptr);
+    stage->pointerUp(0, 0);
+}
+
 TEST_F(DisplayPointerTest, ATapCanBeDispatchedInCode) {
     btn->dispatchTap();
     EXPECT_EQ(log, (std::vector<std::string>{"click btn"}));

@@ -65,6 +65,18 @@ TEST_F(DisplayTweenTest, YoyoPlaysBackAndForthUntilStopped) {
     EXPECT_EQ(s->scaleX(), stood);
 }
 
+TEST_F(DisplayTweenTest, ContinueToStartsANewRunFromWhereTheValueStands) {
+    auto s = std::make_shared<Sprite>();
+    Tween t(s, Tween::Property::Y, Easing::quadOut, 0, 100, 400);
+    advance(200);
+    const double midway = s->y();
+    EXPECT_GT(midway, 50);  // ease-out: ahead of linear
+    t.continueTo(-50, 400);
+    EXPECT_EQ(t.begin(), midway);
+    advance(410);
+    EXPECT_DOUBLE_EQ(s->y(), -50);
+}
+
 TEST_F(DisplayTweenTest, ATweenOfAnObjectThatIsGoneStops) {
     auto s = std::make_shared<Sprite>();
     Tween t(s, Tween::Property::Rotation, Easing::linear, 0, 90, 1000);

@@ -131,6 +131,14 @@ void DisplayObject::dispatchTap() {
     dispatchEvent(e);
 }
 
+void DisplayObject::startDrag(bool lockCenter, std::optional<QRectF> limits) {
+    if (Stage* s = stage()) s->beginDrag(*this, lockCenter, limits);
+}
+
+void DisplayObject::stopDrag() {
+    if (Stage* s = stage()) s->endDrag(this);
+}
+
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
 std::shared_ptr<void> DisplayObject::retainForDispatch() { return weak_from_this().lock(); }

@@ -138,6 +138,13 @@ public:
     // already applied transform, alpha, tint and mask.
     virtual void paintContent(QPainter& painter) const;
 
+    // Dragging as in the original runtime: while dragged, every pointer move places the
+    // object so that it keeps its offset to the pointer (or, with lockCenter, its origin
+    // under the pointer), held inside `limits` (parent units) when given. Only one object
+    // is dragged at a time; off the stage nothing happens.
+    void startDrag(bool lockCenter = false, std::optional<QRectF> limits = std::nullopt);
+    void stopDrag();
+
     // A tap made in code: dispatches a bubbling "click" MouseEvent with this object as the
     // target, at the centre of its bounds.
     void dispatchTap();

@@ -1,5 +1,7 @@
 #include "runtime/display/stage.h"
 
+#include <algorithm>
+
 #include "runtime/display/clip.h"
 #include "runtime/display/display_events.h"
 #include "runtime/display/text_field.h"
@@ -109,7 +111,33 @@ void Stage::dispatchPointer(const char* type, DisplayObject* target, double x, d
     target->dispatchEvent(e);
 }
 
+void Stage::beginDrag(DisplayObject& obj, bool lockCenter, std::optional<QRectF> limits) {
+    dragged_ = obj.weak_from_this();
+    dragLimits_ = limits;
+    const QPointF p = obj.parent() ? obj.parent()->globalToLocal(pointer_) : pointer_;
+    dragOffset_ = lockCenter ? QPointF(0, 0) : QPointF(obj.x(), obj.y()) - p;
+    if (lockCenter) followDrag();
+}
+
+void Stage::endDrag(const DisplayObject* obj) {
+    if (!obj || dragged_.lock().get() == obj) dragged_.reset();
+}
+
+void Stage::followDrag() {
+    auto obj = dragged_.lock();
+    if (!obj || obj->stage() != this) return;
+    const QPointF p = obj->parent() ? obj->parent()->globalToLocal(pointer_) : pointer_;
+    QPointF to = p + dragOffset_;
+    if (dragLimits_) {
+        const QRectF& r = *dragLimits_;
+        to.setX(std::clamp(to.x(), std::min(r.left(), r.right()), std::max(r.left(), r.right())));
+        to.setY(std::clamp(to.y(), std::min(r.top(), r.bottom()), std::max(r.top(), r.bottom())));
+    }
+    obj->setPosition(to.x(), to.y());
+}
+
 void Stage::pointerDown(double x, double y) {
+    pointer_ = QPointF(x, y);
     DisplayObject* target = hitTarget(x, y);
     captured_ = target->weak_from_this().lock();
     if (auto field = std::dynamic_pointer_cast<TextField>(captured_); field && field->type() == TextField::Type::Input)
@@ -120,11 +148,15 @@ void Stage::pointerDown(double x, double y) {
 }
 
 void Stage::pointerMove(double x, double y) {
+    pointer_ = QPointF(x, y);
+    followDrag();
     DisplayObject* target = (captured_ && captured_->stage() == this) ? captured_.get() : hitTarget(x, y);
     dispatchPointer(MouseEvent::MOUSE_MOVE, target, x, y);
 }
 
 void Stage::pointerUp(double x, double y) {
+    pointer_ = QPointF(x, y);
+    followDrag();
     DisplayObjectPtr pressed = std::move(captured_);
     captured_.reset();
     const bool pressedHere = pressed && pressed->stage() == this;

@@ -14,6 +14,7 @@
 // "click" (a tap) when the point is still on the pressed object.
 
 #include <memory>
+#include <optional>
 
 #include "runtime/display/display_object.h"
 #include "runtime/timer.h"
@@ -56,6 +57,15 @@ public:
     DisplayObject* hitTarget(double x, double y);
     // The pressed object while the pointer is down.
     DisplayObject* captured() const { return captured_.get(); }
+    // Where the pointer was last seen, in stage units.
+    double mouseX() const { return pointer_.x(); }
+    double mouseY() const { return pointer_.y(); }
+
+    // Dragging (DisplayObject::startDrag / stopDrag); the object being dragged or none.
+    void beginDrag(DisplayObject& obj, bool lockCenter, std::optional<QRectF> limits);
+    // Stops the drag of `obj` (nullptr: whatever is dragged).
+    void endDrag(const DisplayObject* obj = nullptr);
+    DisplayObject* dragged() const { return dragged_.lock().get(); }
 
     // The input field that takes the keyboard (set by a press on it), or none.
     TextField* focus() const { return focus_.get(); }
@@ -75,7 +85,13 @@ private:
     std::uint32_t color_ = 0xF4F7F8;
     std::unique_ptr<Timer> timer_;
     int ticks_ = 0;
+    void followDrag();
+
     DisplayObjectPtr captured_;
+    QPointF pointer_;
+    std::weak_ptr<DisplayObject> dragged_;
+    QPointF dragOffset_;  // object position minus pointer, in the parent's units
+    std::optional<QRectF> dragLimits_;
     std::shared_ptr<TextField> focus_;
 };
 

@@ -118,6 +118,15 @@ void Tween::reverse() {
     start();
 }
 
+void Tween::continueTo(double to, double durationMs) {
+    from_ = value_;
+    to_ = to;
+    duration_ = std::max(0.0, durationMs);
+    elapsed_ = 0;
+    forward_ = true;
+    start();
+}
+
 void Tween::step() {
     if (target_.expired()) {
         stop();

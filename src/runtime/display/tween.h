@@ -1,7 +1,7 @@
 #pragma once
 // Property tweens on the loop (runtime Timer; no QTimer).
 //
-// A tween moves one property of a display object from a start to an end value over a
+// Durations are milliseconds. A tween moves one property of a display object from a start to an end value over a
 // duration, updating every frame interval (1000 / 30 ms by default) and landing on the
 // end value exactly at the end. It holds the object weakly: a tween of an object that
 // is gone stops. Yoyo: when the run ends the tween plays back to the start, then
@@ -52,6 +52,8 @@ public:
     bool yoyo() const { return yoyo_; }
     // Plays from the end back to the start (continuing from where it stands).
     void reverse();
+    // A new run from where the value stands now to `to`, over durationMs, forwards.
+    void continueTo(double to, double durationMs);
     void setStepMs(double ms);
 
     double position() const { return value_; }
