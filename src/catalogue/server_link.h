@@ -22,7 +22,9 @@ namespace mivra {
 
 class Programme;
 class ErrorStrings;
-class AlertSym;
+class alert_sym;
+// The app's alert dialog (core/alert_sym.h).
+using AlertSym = alert_sym;
 
 class ServerLink {
 public:
