@@ -37,7 +37,9 @@
 namespace mivra {
 
 class ServerLink;
-class AlertSym;
+class alert_sym;
+// The app's alert dialog (core/alert_sym.h).
+using AlertSym = alert_sym;
 
 // The "Write Parameter" frame of a programme: 20 whole numbers (Part of the device protocol):
 // 0 command code 5, 1-2 token (0 here), 3 current form, 4 amplitude, 5-8 frequency in tenths of
