@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "catalogue/link_update.h"
+#include "core/alert_sym.h"
 #include "core/error_strings.h"
 #include "core/my_shared_object.h"
 #include "core/stati.h"
@@ -42,6 +43,23 @@ std::string firstLineBreak(std::string text) {
     if (at != std::string::npos) text.replace(at, 2, "\n");
     return text;
 }
+
+// The app's alert dialog as the link uses it.
+class AlertSymLinkAlert : public LinkAlert {
+public:
+    explicit AlertSymLinkAlert(alert_sym& alert) : alert_(alert) {}
+    void setSignalReceiver(const std::string& name) override { alert_.setSignalReceiver(name); }
+    void setAlertNotificatonString(const std::string& ok, const std::string& cancel, const std::string& no) override {
+        alert_.setAlertNotificatonString(ok, cancel, no);
+    }
+    void configAlertButtons(bool ok, bool cancel, bool no) override { alert_.configAlertButtons(ok, cancel, no); }
+    void setPlainText(const std::string& text) override { alert_.setText(text); }  // shown as plain text
+    void show() override { alert_.show(); }
+    ChannelSignal& answers() override { return alert_.signal; }
+
+private:
+    alert_sym& alert_;
+};
 
 }  // namespace
 
@@ -90,7 +108,8 @@ KvtSocket::~KvtSocket() {
     socket_->error.remove(this);
     socket_->data.remove(this);
     socket_->oversized.remove(this);
-    if (alert_mc) alert_mc->answers().remove(this);
+    // Dialogs may outlive the link or go before it; their listeners check alive_.
+    *alive_ = false;
 }
 
 // ---------------------------------------------------------------- trace and signals
@@ -409,8 +428,10 @@ void KvtSocket::setAlertDialog(LinkAlert* alert) {
     if (!alert) return;
     alert_mc = alert;
     alert_mc->setSignalReceiver(kReceiverName);
-    alert_mc->answers().add(this, [this](const std::string& channel, const Value& record) {
-        handleSignalSender(channel, record);
+    std::weak_ptr<bool> alive = alive_;
+    alert_mc->answers().add(this, [this, alive](const std::string& channel, const Value& record) {
+        const auto a = alive.lock();
+        if (a && *a) handleSignalSender(channel, record);
     });
 }
 
@@ -639,8 +660,12 @@ void KvtSocket::onWriteDelay() {
 // ---------------------------------------------------------------- alert dialog of the app
 
 void KvtSocket::setAlert_mc(AlertSym* alert) {
-    (void)alert;
-    warn("setAlert_mc", "the app's alert dialog is not wired to the link yet");
+    if (!alert) return;
+    // The controller hands over every new dialog; the adapter of the previous one goes
+    // with it (its listener stays on that dialog, which the controller has dropped).
+    auto adapter = std::make_unique<AlertSymLinkAlert>(*alert);
+    setAlertDialog(adapter.get());
+    ownedAlertAdapter_ = std::move(adapter);
 }
 
 }  // namespace mivra

@@ -109,7 +109,7 @@ public:
     bool sentLogString(const std::string& text);
     // Keeps the text; "trace" leaves 2,000 ms after the last call, with the last text.
     bool sentTraceString(const std::string& text);
-    // Becomes the receiver of this dialog (the stand-in seam until the app's dialog class is in).
+    // Becomes the receiver of this dialog (the app's dialog comes through setAlert_mc).
     void setAlertDialog(LinkAlert* alert);
     // The link's own trace lines (off by default); warnings are always traced.
     void setLocalTrace(bool on) { blnLocalTrace = on; }
@@ -216,6 +216,7 @@ private:
     ErrorStrings* myError = nullptr;
     LinkAlert* alert_mc = nullptr;
     std::unique_ptr<LinkAlert> ownedAlertAdapter_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     Timer socketSendTimer{TIMESENDSOCKET, 0};
     Timer socketIOErrorTimer{socketIOErrorTIME, 0};

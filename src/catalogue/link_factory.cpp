@@ -1,0 +1,29 @@
+// The real server link for the catalogue store: Programme::init makes a KvtSocket through
+// this factory, wired to the store's signal, its per-device copy and its button table.
+#include "catalogue/kvt_socket.h"
+#include "catalogue/programme.h"
+
+namespace mivra {
+
+void useKvtSocketForServerLink(LinkSettings settings) {
+    setServerLinkFactory([settings](Programme& store, const std::string& host) -> std::unique_ptr<ServerLink> {
+        LinkStore hooks;
+        hooks.dispatch = [&store](const std::string& channel, const std::string& key, const std::string& value) {
+            // The store's one record, filled and dispatched every time.
+            store.returnobject.set("key", Value(key));
+            store.returnobject.set("value", Value(value));
+            store.signal.dispatch(channel, store.returnobject);
+        };
+        hooks.writeCatalogue = [&store](const std::string& text) {
+            const std::string& address = store.loadedAddress();
+            if (address.empty() || address == KvtSocket::kNoDevice) return false;
+            store.startWriteXML_strFile(text);
+            return true;
+        };
+        hooks.dropButtonTable = [&store] { store.buttonObjektNull(); };
+        // An empty host falls back to the settings' host.
+        return std::make_unique<KvtSocket>(std::move(hooks), host.empty() ? settings.host : host, settings);
+    });
+}
+
+}  // namespace mivra
