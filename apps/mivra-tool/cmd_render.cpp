@@ -107,6 +107,9 @@ int run(std::vector<std::string> args) {
     auto stage = Stage::create();
     Stati::getInstance().giveStage(stage.get());
     stage->addChild(symbol);
+#ifdef MIVRA_HAS_CORE_SYMBOLS
+    prepareCorePreview(className, *symbol);
+#endif
     stage->tick();
     const QImage image = render::stage(*stage, QSize(width, height));
     Stati::getInstance().giveStage(nullptr);
