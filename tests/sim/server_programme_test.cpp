@@ -1,0 +1,70 @@
+// The catalogue store with its real server link, against the simulated server: an update
+// offered, accepted, written as the device's copy and loaded again.
+#include "server_fixture.h"
+
+#include "catalogue/programme.h"
+#include "runtime/storage.h"
+
+namespace mivra::test {
+namespace {
+
+class StoreUpdateTest : public LinkServerTest {
+protected:
+    StoreUpdateTest() {
+        Programme::resetInstance();
+        setFramedSocketFactory([this] { return net.makeSocket(); });
+        useKvtSocketForServerLink();
+        files::writeAtomically(Paths::inApp("progs.xml"), installed);
+        store().signal.add([this](const std::string& channel, const Value& record) {
+            reports.push_back(channel + "|" + record.get("key").asText() + "|" + record.get("value").asText());
+        });
+    }
+    ~StoreUpdateTest() override {
+        Programme::resetInstance();
+        setServerLinkFactory(nullptr);
+        setFramedSocketFactory(nullptr);
+    }
+    static Programme& store() { return Programme::getInstance(); }
+    KvtSocket& storeLink() { return *dynamic_cast<KvtSocket*>(store().mySocket()); }
+    bool reported(const std::string& r) const { return std::count(reports.begin(), reports.end(), r) > 0; }
+
+    std::vector<std::string> reports;
+};
+
+TEST_F(StoreUpdateTest, AnAcceptedCatalogueIsWrittenAsTheDevicesCopyAndReloaded) {
+    offer("newer.xml", makeCatalogue("1.4.0.0"));
+    store().init(kServerHost);
+    ASSERT_NE(store().mySocket(), nullptr);
+    storeLink().setAlertDialog(&alert);
+    store().startReadXMLFile(kDeviceA);
+    runDue();
+    ASSERT_EQ(store().progs_version, "1.3.0.2");
+    EXPECT_TRUE(reported("FromKvtSocket|SOCKET|SOCKET_CONNECT"));
+
+    ASSERT_TRUE(store().sentAdress(kDeviceA, kRandomA));
+    advance(8000);
+    ASSERT_EQ(alert.shown, 1);
+    EXPECT_EQ(store().getRnd().size(), 11u);  // three groups of three after a passed handshake
+
+    reports.clear();
+    alert.answer("UPDATE OK");
+    advance(3000);
+    EXPECT_TRUE(reported("FromKvtSocket|SOCKET|UpdateOK!"));
+    EXPECT_TRUE(reported("PROGRAMME|XML|XMLpostUpdate"));
+    EXPECT_FALSE(storeLink().updateAccepted());
+    const auto copy = files::read(Paths::inStorage(Programme::copyFileName(kDeviceA)));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_NE(copy->find("<nr>1.4.0.0</nr>"), std::string::npos);
+
+    // The controller's reload after "XMLpostUpdate": the copy passes the store's tag test.
+    reports.clear();
+    store().startReadXMLFile(kDeviceA);
+    runDue();
+    EXPECT_TRUE(reported("PROGRAMME|XML|XML geladen!"));
+    EXPECT_EQ(store().progs_version, "1.4.0.0");
+    EXPECT_EQ(Stati::getInstance().progStatus(), Stati::XMLLOADED);
+    EXPECT_EQ(server->deviceVersion(kDeviceA), "1.4.0.0");
+}
+
+}  // namespace
+}  // namespace mivra::test
