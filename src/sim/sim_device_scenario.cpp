@@ -1,0 +1,266 @@
+#include "sim/sim_device_scenario.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cmath>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "device/bluetooth_core.h"
+#include "device/command_table.h"
+#include "device/device.h"
+#include "native/zavude.h"
+#include "platform/extension_context.h"
+#include "platform/sim_radio.h"
+#include "sim/sim_device.h"
+#include "sim/sim_device_hub.h"
+
+namespace mivra::sim {
+
+namespace {
+
+class FixedCatalogue : public DeviceCatalogue {
+public:
+    StepSequence stepsForChannel(int) override { return steps; }
+    bool sentAdress(const std::string&, const std::string&) override { return true; }
+    StepSequence steps;
+};
+
+long wholeNumber(const pugi::xml_node& n, const char* child) {
+    const char* text = n.child(child).text().as_string("0");
+    return std::lround(std::strtod(text, nullptr));
+}
+
+// The row as the connection screen completes it: the programme number's low byte in byte
+// 10 and its bits 8 to 11 in the high nibble of byte 5, the step count in bytes 11 and 12.
+void complete(ScenarioProgramme& p) {
+    const int count = static_cast<int>(p.steps.steps.size());
+    p.row[frame_offset::kCode] = code::kWriteParameter;
+    p.row[10] = static_cast<std::uint8_t>(p.number & 0xFF);
+    p.row[5] = static_cast<std::uint8_t>((((p.number >> 8) & 0x0F) << 4) | (p.row[5] & 0x0F));
+    p.row[11] = static_cast<std::uint8_t>(count % 256);
+    p.row[12] = static_cast<std::uint8_t>((count / 256) % 256);
+}
+
+std::string label(std::uint8_t c) {
+    static const CommandoArray table;
+    const CommandRow* row = table.byCode(c);
+    return row ? row->label : "code " + hexByte(c);
+}
+
+}  // namespace
+
+std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path, int n, std::string* error) {
+    pugi::xml_document doc;
+    const auto loaded = doc.load_file(path.c_str());
+    if (!loaded) {
+        if (error) *error = "cannot read the catalogue " + path + ": " + loaded.description();
+        return std::nullopt;
+    }
+    int i = 0;
+    for (pugi::xml_node p = doc.document_element().child("programm"); p; p = p.next_sibling("programm"), ++i) {
+        if (i != n) continue;
+        ScenarioProgramme out;
+        out.number = n;
+        out.name = p.attribute("name").value();
+        out.row[3] = static_cast<std::uint8_t>(wholeNumber(p, "Stromform"));
+        out.row[4] = static_cast<std::uint8_t>(wholeNumber(p, "Amplitude"));
+        const long tenths = std::lround(std::strtod(p.child("Frequenz").text().as_string("0"), nullptr) * 10);
+        for (int b = 0; b < 4; ++b) out.row[5 + b] = static_cast<std::uint8_t>((tenths >> (8 * (3 - b))) & 0xFF);
+        out.row[9] = static_cast<std::uint8_t>(wholeNumber(p, "Dauer"));
+        if (pugi::xml_node seq = p.child("Sequenzheader").child("Sequenz")) {
+            out.steps.gesamtCrc = wholeNumber(seq, "GesamtCRC");
+            for (pugi::xml_node s = seq.child("Step"); s; s = s.next_sibling("Step"))
+                out.steps.steps.push_back({wholeNumber(s, "M"), wholeNumber(s, "S"), wholeNumber(s, "I"),
+                                           wholeNumber(s, "F"), wholeNumber(s, "D")});
+        }
+        complete(out);
+        return out;
+    }
+    if (error) *error = "the catalogue has no programme " + std::to_string(n) + " (it has " + std::to_string(i) + ")";
+    return std::nullopt;
+}
+
+ScenarioProgramme syntheticProgramme(int number, int minutes, int steps) {
+    ScenarioProgramme p;
+    p.number = number;
+    p.name = "P" + std::to_string(number);
+    p.row[4] = 20;
+    p.row[8] = 100;  // 10 Hz
+    p.row[9] = static_cast<std::uint8_t>(minutes);
+    for (int i = 0; i < steps; ++i) p.steps.steps.push_back({1, 0, 80 + i % 40, 5 + i % 10, 15});
+    p.steps.gesamtCrc = 0x4D49;
+    complete(p);
+    return p;
+}
+
+DeviceScenario::DeviceScenario(int devices, double latencyMs, bool virtualClock)
+    : latencyMs_(latencyMs), virtualClock_(virtualClock) {
+    // A fresh radio and Bluetooth core, as a new process would have.
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
+    platform::Extensions::restoreDefaults();
+    bluetoothCore::resetInstance();
+    radio_ = platform::SimRadio::shared();
+    for (int i = 0; i < devices; ++i) {
+        const std::string address = i == 0 ? kAddressA : kAddressB;
+        auto d = std::make_shared<SimDevice>(address);
+        d->setAnswerDelay(0);
+        radio_->addPeripheral(d);
+        auto& lat = radio_->latency(address);
+        lat.write = latencyMs / 2;
+        lat.notification = latencyMs / 2;
+        devices_.push_back(d);
+        addresses_.push_back(address);
+    }
+    auto catalogue = std::make_shared<FixedCatalogue>();
+    steps_ = &catalogue->steps;
+    catalogue_ = catalogue;
+    hub_ = std::make_unique<SimDeviceHub>(catalogue_);
+    bluetoothCore::getInstance().Initialize();
+    waitFor([] { return bluetoothCore::getInstance().ready(); }, 1000);
+}
+
+DeviceScenario::~DeviceScenario() {
+    hub_.reset();
+    bluetoothCore::resetInstance();
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
+}
+
+double DeviceScenario::now() const { return Loop::current().elapsed(); }
+
+void DeviceScenario::log(const std::string& line) const {
+    if (print) print(line);
+}
+
+bool DeviceScenario::waitFor(const std::function<bool()>& pred, double maxMs) {
+    if (virtualClock_) {
+        auto& loop = static_cast<VirtualLoop&>(Loop::current());
+        const double end = loop.now() + maxMs;
+        while (!pred() && loop.now() < end) loop.advance(1);
+        return pred();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred() && clock.elapsed() < maxMs) {
+        // A heartbeat on the loop, so that the wait wakes up even when nothing else is due.
+        Loop::current().schedule(5, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return pred();
+}
+
+bool DeviceScenario::connect() {
+    hub_->BLeConnect(addresses_);
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        device* e = hub_->engine(addresses_[i]);
+        const std::string name = i == 0 ? "A" : "B";
+        e->onFrameSent = [this, name](const Frame&, const Frame& plain) {
+            std::ostringstream line;
+            line << "t=" << now() << " " << name << " > " << label(plain[frame_offset::kCode]) << ": "
+                 << toHexText(plain);
+            log(line.str());
+        };
+        e->onAnswer = [this, name](const Frame& plain) {
+            std::ostringstream line;
+            line << "t=" << now() << " " << name << " < " << label(plain[frame_offset::kCode]) << ": "
+                 << toHexText(plain);
+            log(line.str());
+        };
+    }
+    const bool ok = waitFor(
+        [this] {
+            for (const auto& a : addresses_)
+                if (hub_->count("READMESSWERTE", "", a) == 0) return false;
+            return true;
+        },
+        10000);
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        const device* e = hub_->engine(addresses_[i]);
+        log(std::string(i == 0 ? "A" : "B") + " connected " + (ok ? "yes" : "no") + " firmware " +
+            (e ? e->DeviceInfo.firmware : "") + " generator " + (e ? e->DeviceInfo.generatorfirmware : ""));
+    }
+    return ok;
+}
+
+UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme) {
+    UploadTiming t;
+    *steps_ = programme.steps;
+    log("programme " + std::to_string(programme.number) + " " + programme.name + " steps " +
+        std::to_string(programme.steps.steps.size()));
+    const std::size_t n = addresses_.size();
+    std::vector<int> trips(n, 0);
+    std::vector<double> startedAt(n, -1);
+    double firstWrite = -1;
+    std::vector<std::function<void(const Frame&, const Frame&)>> printSent;
+    std::vector<std::function<void(const Frame&)>> printAnswer;
+    for (std::size_t i = 0; i < n; ++i) {
+        device* e = hub_->engine(addresses_[i]);
+        if (!e) return t;
+        printSent.push_back(e->onFrameSent);
+        printAnswer.push_back(e->onAnswer);
+        e->onFrameSent = [&, i](const Frame& wire, const Frame& plain) {
+            if (plain[frame_offset::kCode] == code::kWriteParameter && firstWrite < 0) firstWrite = now();
+            if (firstWrite >= 0 && startedAt[i] < 0) ++trips[i];
+            if (printSent[i]) printSent[i](wire, plain);
+        };
+        e->onAnswer = [&, i](const Frame& plain) {
+            if (plain[frame_offset::kCode] == code::kStartGenerator && startedAt[i] < 0) startedAt[i] = now();
+            if (printAnswer[i]) printAnswer[i](plain);
+        };
+    }
+    std::vector<Frame> rows(n, programme.row);
+    hub_->writeParameterAndSend(addresses_, rows);
+    const double budget = 10000 + 4 * latencyMs_ * (static_cast<double>(programme.steps.steps.size()) + 8);
+    t.started = waitFor(
+        [&] {
+            for (double s : startedAt)
+                if (s < 0) return false;
+            return true;
+        },
+        budget);
+    double last = firstWrite;
+    for (std::size_t i = 0; i < n; ++i) {
+        last = std::max(last, startedAt[i]);
+        t.roundTrips = std::max(t.roundTrips, trips[i]);
+        device* e = hub_->engine(addresses_[i]);
+        e->onFrameSent = printSent[i];
+        e->onAnswer = printAnswer[i];
+        log(std::string(i == 0 ? "A" : "B") + " started " + (startedAt[i] >= 0 ? "yes" : "no"));
+    }
+    t.uploadMs = t.started ? last - firstWrite : 0;
+    t.idealMs = t.roundTrips * latencyMs_;
+    return t;
+}
+
+std::vector<double> DeviceScenario::readValues() {
+    std::vector<double> out;
+    const std::size_t before = hub_->reportsOf("READMESSWERTE").size();
+    hub_->forEach(addresses_, [](device& d) { d.ReadMesswerte(); });
+    waitFor([&] { return hub_->reportsOf("READMESSWERTE").size() >= before + addresses_.size(); }, 5000);
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        const device* e = hub_->engine(addresses_[i]);
+        const double rest = e ? e->DeviceInfo.behandungsdauer : -1;
+        out.push_back(rest);
+        if (e) {
+            std::ostringstream line;
+            line << (i == 0 ? "A" : "B") << " values remaining " << rest << " s amplitude " << e->DeviceInfo.amplitude
+                 << " frequency " << e->DeviceInfo.frequenz << " Hz programme " << e->DeviceInfo.programmnummer
+                 << " battery " << e->DeviceInfo.akkustatus;
+            log(line.str());
+        }
+    }
+    return out;
+}
+
+bool DeviceScenario::stop() {
+    const int before = hub_->count("STOPGENERATOR");
+    hub_->forEach(addresses_, [](device& d) { d.GeneratorStop(); });
+    const bool ok = waitFor(
+        [&] { return hub_->count("STOPGENERATOR") >= before + static_cast<int>(addresses_.size()); }, 5000);
+    log(std::string("stopped ") + (ok ? "yes" : "no"));
+    return ok;
+}
+
+}  // namespace mivra::sim
