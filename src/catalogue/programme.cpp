@@ -214,6 +214,7 @@ void Programme::finishRead() {
 }
 
 std::string Programme::digest(const std::string& covered) {
+    // The link's cipher wrapper when there is a link; the same digest computed here otherwise.
     if (mySocket_) return mySocket_->makeHash(covered);
     return platform::digest::base64Encode(platform::digest::md5Raw(covered));
 }
