@@ -139,8 +139,9 @@ void Stage::followDrag() {
 void Stage::pointerDown(double x, double y) {
     pointer_ = QPointF(x, y);
     DisplayObject* target = hitTarget(x, y);
-    captured_ = target->weak_from_this().lock();
-    if (auto field = std::dynamic_pointer_cast<TextField>(captured_); field && field->type() == TextField::Type::Input)
+    captured_ = target->weak_from_this();
+    if (auto field = std::dynamic_pointer_cast<TextField>(captured_.lock());
+        field && field->type() == TextField::Type::Input)
         focus_ = field;
     else
         focus_.reset();
@@ -150,14 +151,15 @@ void Stage::pointerDown(double x, double y) {
 void Stage::pointerMove(double x, double y) {
     pointer_ = QPointF(x, y);
     followDrag();
-    DisplayObject* target = (captured_ && captured_->stage() == this) ? captured_.get() : hitTarget(x, y);
+    const auto pressed = captured_.lock();
+    DisplayObject* target = (pressed && pressed->stage() == this) ? pressed.get() : hitTarget(x, y);
     dispatchPointer(MouseEvent::MOUSE_MOVE, target, x, y);
 }
 
 void Stage::pointerUp(double x, double y) {
     pointer_ = QPointF(x, y);
     followDrag();
-    DisplayObjectPtr pressed = std::move(captured_);
+    const DisplayObjectPtr pressed = captured_.lock();
     captured_.reset();
     const bool pressedHere = pressed && pressed->stage() == this;
     DisplayObject* under = hitTarget(x, y);
@@ -171,11 +173,11 @@ void Stage::pointerUp(double x, double y) {
 }
 
 void Stage::keyText(const std::string& typed) {
-    if (focus_ && focus_->stage() == this) focus_->typeText(typed);
+    if (auto f = focus_.lock(); f && f->stage() == this) f->typeText(typed);
 }
 
 void Stage::keyBackspace() {
-    if (focus_ && focus_->stage() == this) focus_->backspace();
+    if (auto f = focus_.lock(); f && f->stage() == this) f->backspace();
 }
 
 }  // namespace mivra

@@ -56,7 +56,7 @@ public:
     // The object a press at (x, y) would go to: the stage when nothing else.
     DisplayObject* hitTarget(double x, double y);
     // The pressed object while the pointer is down.
-    DisplayObject* captured() const { return captured_.get(); }
+    DisplayObject* captured() const { return captured_.lock().get(); }
     // Where the pointer was last seen, in stage units.
     double mouseX() const { return pointer_.x(); }
     double mouseY() const { return pointer_.y(); }
@@ -68,7 +68,7 @@ public:
     DisplayObject* dragged() const { return dragged_.lock().get(); }
 
     // The input field that takes the keyboard (set by a press on it), or none.
-    TextField* focus() const { return focus_.get(); }
+    TextField* focus() const { return focus_.lock().get(); }
     void setFocus(const std::shared_ptr<TextField>& field) { focus_ = field; }
     // Keyboard input from the window, to the focused input field.
     void keyText(const std::string& typed);
@@ -87,12 +87,14 @@ private:
     int ticks_ = 0;
     void followDrag();
 
-    DisplayObjectPtr captured_;
+    // Held weakly: the stage may be the pressed object itself, and a pressed object
+    // that is dropped is not kept for the release.
+    std::weak_ptr<DisplayObject> captured_;
     QPointF pointer_;
     std::weak_ptr<DisplayObject> dragged_;
     QPointF dragOffset_;  // object position minus pointer, in the parent's units
     std::optional<QRectF> dragLimits_;
-    std::shared_ptr<TextField> focus_;
+    std::weak_ptr<TextField> focus_;
 };
 
 }  // namespace mivra
