@@ -426,10 +426,14 @@ void KvtSocket::setErrorStrings(ErrorStrings* texts) { myError = texts; }
 
 void KvtSocket::setAlertDialog(LinkAlert* alert) {
     if (!alert) return;
+    const bool sameDialog = alert == alert_mc;
     alert_mc = alert;
     alert_mc->setSignalReceiver(kReceiverName);
+    if (sameDialog) return;
+    // No owner key: a link made later at the same address must not find this listener as
+    // its own. The listener stays on the dialog and goes quiet once the link is gone.
     std::weak_ptr<bool> alive = alive_;
-    alert_mc->answers().add(this, [this, alive](const std::string& channel, const Value& record) {
+    alert_mc->answers().add([this, alive](const std::string& channel, const Value& record) {
         const auto a = alive.lock();
         if (a && *a) handleSignalSender(channel, record);
     });
@@ -661,8 +665,13 @@ void KvtSocket::onWriteDelay() {
 
 void KvtSocket::setAlert_mc(AlertSym* alert) {
     if (!alert) return;
+    if (alert == alertSym_) {
+        alert->setSignalReceiver(kReceiverName);
+        return;
+    }
     // The controller hands over every new dialog; the adapter of the previous one goes
     // with it (its listener stays on that dialog, which the controller has dropped).
+    alertSym_ = alert;
     auto adapter = std::make_unique<AlertSymLinkAlert>(*alert);
     setAlertDialog(adapter.get());
     ownedAlertAdapter_ = std::move(adapter);

@@ -216,6 +216,7 @@ private:
     ErrorStrings* myError = nullptr;
     LinkAlert* alert_mc = nullptr;
     std::unique_ptr<LinkAlert> ownedAlertAdapter_;
+    AlertSym* alertSym_ = nullptr;  // the app's dialog behind the adapter
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     Timer socketSendTimer{TIMESENDSOCKET, 0};

@@ -1,6 +1,9 @@
 // The real server link for the catalogue store: Programme::init makes a KvtSocket through
 // this factory, wired to the store's signal, its per-device copy and its button table.
 #include "catalogue/kvt_socket.h"
+
+#include <cstdlib>
+
 #include "catalogue/programme.h"
 
 namespace mivra {
@@ -21,8 +24,11 @@ void useKvtSocketForServerLink(LinkSettings settings) {
             return true;
         };
         hooks.dropButtonTable = [&store] { store.buttonObjektNull(); };
-        // An empty host falls back to the settings' host.
-        return std::make_unique<KvtSocket>(std::move(hooks), host.empty() ? settings.host : host, settings);
+        // The environment's host wins (running against a local server); an empty host
+        // from the controller falls back to the settings' host.
+        const char* envHost = std::getenv(LinkSettings::kEnvHost);
+        const std::string chosen = envHost && *envHost ? std::string(envHost) : host.empty() ? settings.host : host;
+        return std::make_unique<KvtSocket>(std::move(hooks), chosen, settings);
     });
 }
 

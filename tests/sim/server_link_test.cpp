@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "core/alert_sym.h"
+
 namespace mivra::test {
 namespace {
 
@@ -137,6 +139,33 @@ TEST_F(LinkServerTest, ReconnectsAfter15SecondsAndRepeatsTheRegistration) {
     EXPECT_EQ(socketStatus(), Stati::SENDADRESSOK);
 }
 
+TEST_F(LinkServerTest, ACloseAndAnIOErrorInARowReconnectOnce) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    dynamic_cast<LoopbackSocket&>(link->socket()).breakWithError(FramedSocket::ErrorKind::Io, "reset");
+    runDue();
+    EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|SOCKET_CLOSE"));
+    EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|SOCKET_ERROR"));
+    EXPECT_EQ(socketStatus(), Stati::IOERROR);
+    advance(15000);
+    EXPECT_EQ(server->connectionCount(), 1u);
+    advance(30000);
+    EXPECT_EQ(server->connectionCount(), 1u);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "FromKvtSocket|SOCKET|SOCKET_CONNECT"), 2);
+}
+
+TEST_F(LinkServerTest, ASecurityErrorLeavesTheLinkWithoutReconnecting) {
+    connectAndRegister();
+    seen.clear();
+    dynamic_cast<LoopbackSocket&>(link->socket()).breakWithError(FramedSocket::ErrorKind::Security, "policy");
+    runDue();
+    EXPECT_EQ(socketStatus(), Stati::SECURITYERROR);
+    advance(60000);
+    EXPECT_EQ(seen, (std::vector<std::string>{}));
+    EXPECT_EQ(server->connectionCount(), 0u);
+}
+
 TEST_F(LinkServerTest, StoredComplianceRecordsLeaveNewestFirstOnceWritten) {
     MySharedObject& so = MySharedObject::getInstance();
     for (const char* r : {"a", "b", "c"}) so.addcompliancedata(r);
@@ -263,6 +292,24 @@ TEST_F(LinkServerTest, AlertAnswersOtherThanUpdateWordsPassOnUnchanged) {
     alert.signal.dispatch("kvtSocket", signalRecord("OTHER", Value("ENDAPPOK")));
     EXPECT_EQ(seen, (std::vector<std::string>{"FromKvtSocket|ALERTSYM|ERLAUBEOK", "FromKvtSocket|ALERTSYM|",
                                                  "FromKvtSocket|SOCKET|UpdateEnde!"}));
+}
+
+TEST_F(LinkServerTest, TheAppsDialogHandedTwiceAnswersOnce) {
+    connectAndRegister();
+    auto dialog = std::make_shared<alert_sym>();
+    link->setAlert_mc(dialog.get());
+    link->setAlert_mc(dialog.get());
+    EXPECT_EQ(dialog->signalReceiver(), "kvtSocket");
+    seen.clear();
+    dialog->signal.dispatch("kvtSocket", signalRecord("ALERTSYM", Value("ENDAPPOK")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"FromKvtSocket|ALERTSYM|ENDAPPOK"}));
+
+    // A note goes to the new dialog, with its one OK button.
+    server->sendNote("Hallo");
+    advance(1000);
+    EXPECT_TRUE(dialog->visible());
+    EXPECT_EQ(dialog->NOTEOK, "alertSentNote");
+    EXPECT_EQ(alert.shown, 0);
 }
 
 TEST_F(LinkServerTest, TraceTextsLeaveOnceAfterTheLastCall) {
