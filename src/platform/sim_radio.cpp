@@ -167,6 +167,7 @@ void SimRadio::addPeripheral(std::shared_ptr<SimPeripheral> peripheral) {
     }
     d.peripheral = std::move(peripheral);
     attach(address, *d.peripheral);
+    scheduleSighting(address, d);  // a running scan sees a device that comes on the air
 }
 
 void SimRadio::removePeripheral(const std::string& address) {
@@ -279,34 +280,40 @@ void SimRadio::startScan(const std::string& serviceFilter) {
         raiseError(ble::status::DEVICE_SCAN_ERROR, "", SimError{kScanFailed, 0, 0});
         return;
     }
-    // A scan already running goes on: one "STARTED" and one "STOPPED" per scan.
-    if (scanning_) return;
+    scanFilter_ = lower(serviceFilter);
+    if (scanning_) {
+        // A scan already running goes on (one "STARTED" and one "STOPPED" per scan), but every
+        // device is seen again, as the phone keeps hearing advertisements.
+        for (auto& [address, d] : devices_) scheduleSighting(address, d);
+        return;
+    }
     scanning_ = true;
     const std::uint64_t gen = ++scanGen_;
     debug("scan started");
     raise(ble::status::DEVICE_SCAN, ble::kStarted);
-    const std::string filter = lower(serviceFilter);
-    for (auto& [address, d] : devices_) {
-        if (!d.peripheral || !d.faults.advertising) continue;
-        if (!filter.empty()) {
-            const auto svcs = d.peripheral->services();
-            const bool offers = std::any_of(svcs.begin(), svcs.end(),
-                                            [&](const SimService& s) { return lower(s.uuid) == filter; });
-            if (!offers) continue;
-        }
-        const std::string key = address;
-        later(d.latency.sighting, [key, gen](SimRadio& radio) {
-            if (!radio.scanning_ || radio.scanGen_ != gen) return;
-            Device& dev = radio.device(key);
-            if (!dev.peripheral || !dev.faults.advertising) return;
-            Value record = Value::record({{"address", Value(key)},
-                                          {"name", Value(dev.peripheral->name())},
-                                          {"rssi", Value(dev.peripheral->rssi())}});
-            radio.deliverStatus(ble::status::BLUETOOTH_LE_DEVICES, record.toJson());
-        });
-    }
+    for (auto& [address, d] : devices_) scheduleSighting(address, d);
     later(scanPeriod_, [gen](SimRadio& radio) {
         if (radio.scanning_ && radio.scanGen_ == gen) radio.endScan();
+    });
+}
+
+void SimRadio::scheduleSighting(const std::string& key, const Device& d) {
+    if (!scanning_ || !d.peripheral || !d.faults.advertising) return;
+    if (!scanFilter_.empty()) {
+        const auto svcs = d.peripheral->services();
+        const bool offers = std::any_of(svcs.begin(), svcs.end(),
+                                        [&](const SimService& s) { return lower(s.uuid) == scanFilter_; });
+        if (!offers) return;
+    }
+    const std::uint64_t gen = scanGen_;
+    later(d.latency.sighting, [key, gen](SimRadio& radio) {
+        if (!radio.scanning_ || radio.scanGen_ != gen) return;
+        Device& dev = radio.device(key);
+        if (!dev.peripheral || !dev.faults.advertising) return;
+        Value record = Value::record({{"address", Value(key)},
+                                      {"name", Value(dev.peripheral->name())},
+                                      {"rssi", Value(dev.peripheral->rssi())}});
+        radio.deliverStatus(ble::status::BLUETOOTH_LE_DEVICES, record.toJson());
     });
 }
 
@@ -364,7 +371,13 @@ bool SimRadio::disconnect(const std::string& address) {
     const std::string key = upperAddress(address);
     Device& d = device(key);
     if (d.faults.refuseDisconnect) return false;
-    if (d.link != Link::Connected && d.link != Link::Connecting) return false;
+    if (d.link == Link::Connecting) {
+        // The pending connect is given up: it will never report.
+        d.link = Link::Disconnected;
+        ++d.linkGen;
+    } else if (d.link != Link::Connected) {
+        return false;
+    }
     laterOnLink(key, d.latency.disconnect, [key](SimRadio& radio, Device& dev) {
         const std::string state = dev.faults.disconnectState;
         if (state != ble::kStateDisconnectNok) radio.linkDown(dev, key);

@@ -158,6 +158,7 @@ private:
     bool disconnect(const std::string& address);
     bool close(const std::string& address);
     void startScan(const std::string& serviceFilter);
+    void scheduleSighting(const std::string& key, const Device& d);
     void endScan();
     bool services(const std::string& address);
     void switchNotify(const std::string& json);
@@ -190,6 +191,7 @@ private:
     double scanPeriod_ = kDefaultScanPeriodMs;
 
     bool scanning_ = false;
+    std::string scanFilter_;  // lower case; empty for none
     std::uint64_t scanGen_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -89,7 +89,6 @@ TEST_F(SimRadioTest, ScanReportsStartedEachDeviceAndExactlyOneStopped) {
     call("startscan", Value(""));
     EXPECT_TRUE(heard.empty()) << "statuses come through the loop, never inside the call";
     EXPECT_TRUE(call("isScanning").asBool());
-    call("startscan", Value(""));  // a second start while scanning changes nothing
     advance(SimRadio::kDefaultScanPeriodMs + 1);
 
     ASSERT_EQ(take("DEVICE_SCAN").size(), 2u);
@@ -115,6 +114,17 @@ TEST_F(SimRadioTest, ScanReportsStartedEachDeviceAndExactlyOneStopped) {
     ASSERT_EQ(take("DEVICE_SCAN").size(), 2u);
     EXPECT_EQ(take("DEVICE_SCAN")[1].level, "STOPPED");
     EXPECT_TRUE(take("BLUETOOTH_LE_DEVICES").empty()) << "sightings of a stopped scan lapse";
+
+    // A second start while scanning keeps the scan but sees every device again; a device that
+    // comes on the air during a scan is seen too.
+    heard.clear();
+    call("startscan", Value(""));
+    advance(1000);
+    call("startscan", Value(""));
+    radio->addPeripheral(std::make_shared<BasicPeripheral>("11:22:33:44:55:88"));
+    advance(20000);
+    EXPECT_EQ(take("DEVICE_SCAN").size(), 2u);
+    EXPECT_EQ(take("BLUETOOTH_LE_DEVICES").size(), 5u);
 }
 
 TEST_F(SimRadioTest, ScanWithAServiceFilterSeesOnlyDevicesOfferingIt) {
@@ -367,6 +377,17 @@ TEST_F(SimRadioTest, DisconnectCloseAndDeviceSideDrop) {
     device->notify("bb61", frameWithCrc(1));
     settle();
     EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(SimRadioTest, DisconnectWhileConnectingGivesUpTheConnect) {
+    ASSERT_TRUE(call("connect", Value(kAddr)).asBool());
+    advance(10);
+    ASSERT_TRUE(call("disconnect", Value(kAddr)).asBool());
+    settle();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].record().get("state").asText(), "DISCONNECTED");
+    EXPECT_FALSE(radio->connected(kAddr));
+    EXPECT_EQ(device->connects(), 0);
 }
 
 TEST_F(SimRadioTest, AdapterAndInitialisation) {
