@@ -3,6 +3,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/user_trace.h"
 #include "platform/extension_context.h"
 #include "platform/sim_radio.h"
 #include "support/fixtures.h"
@@ -179,7 +180,13 @@ TEST_F(ZAVUdeTest, AContextThatCannotBeMadeRaisesTheInstanceError) {
     ZAVUde b;
     std::vector<std::pair<std::string, std::string>> heard;
     listenAll(b, heard);
+    std::vector<std::string> console;
+    UserTrace::getInstance().setConsole(true);
+    UserTrace::getInstance().setConsoleSink([&console](const std::string& line) { console.push_back(line); });
     EXPECT_FALSE(b.initialize());
+    UserTrace::getInstance().setConsoleSink(nullptr);
+    UserTrace::getInstance().setConsole(false);
+    EXPECT_EQ(console, std::vector<std::string>{"initialize Kontext kann nicht erstellt werden"});
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].second, R"({"error":"NOT_INITIALIZED"})");
     EXPECT_FALSE(ZAVUde::hasContext());
