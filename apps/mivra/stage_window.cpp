@@ -53,6 +53,7 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Backspace) stage_->keyBackspace();
+    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_->keyText("\n");
     else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
     requestUpdate();
 }

@@ -107,6 +107,21 @@ TEST_F(DisplayTreeTest, StageEventsReachTheWholeSubtreeInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"removed inner on", "added inner on"}));
 }
 
+TEST_F(DisplayTreeTest, AnObjectThatOutlivesItsStageJoinsTheNextOneAfresh) {
+    auto kept = std::make_shared<Sprite>();
+    int added = 0;
+    kept->addEventListener(DisplayEvent::ADDED_TO_STAGE, [&](Event&) { ++added; });
+    {
+        auto first = Stage::create();
+        first->addChild(kept);
+    }
+    EXPECT_EQ(kept->stage(), nullptr);
+    auto second = Stage::create();
+    second->addChild(kept);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(kept->stage(), second.get());
+}
+
 TEST_F(DisplayTreeTest, AListenerMayDropTheTargetWhileTheEventIsUnderWay) {
     auto stage = Stage::create();
     std::weak_ptr<Sprite> watch;

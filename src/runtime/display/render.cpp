@@ -37,25 +37,29 @@ void paintTree(const DisplayObject& obj, QPainter& painter, const QTransform& pa
     }
 
     if (const auto& tint = obj.colorTint()) {
-        // A tint paints the object's drawing wholly in one colour: draw it into a layer,
-        // then fill the layer's covered pixels with the colour.
-        const QRect deviceRect = painter.device() ? QRect(0, 0, painter.device()->width(), painter.device()->height())
-                                                  : QRect();
-        QImage layer(deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
-        {
-            QPainter lp(&layer);
-            lp.setRenderHints(painter.renderHints());
-            lp.setTransform(toDevice);
-            obj.paintContent(lp);
-            paintChildren(obj, lp, toDevice, stageToDevice, 1.0);
-            lp.setTransform(QTransform());
-            lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            lp.fillRect(layer.rect(), QColor(QRgb(0xFF000000u | *tint)));
+        // A tint paints the object's drawing wholly in one colour: draw it into a layer
+        // the size of its bounds on the device, then fill the covered pixels with the colour.
+        QRect area = toDevice.mapRect(obj.contentBounds()).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (painter.device()) area &= QRect(0, 0, painter.device()->width(), painter.device()->height());
+        if (!area.isEmpty()) {
+            QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            {
+                QPainter lp(&layer);
+                lp.setRenderHints(painter.renderHints());
+                QTransform shift;
+                shift.translate(-area.x(), -area.y());
+                lp.setTransform(toDevice * shift);
+                obj.paintContent(lp);
+                paintChildren(obj, lp, toDevice * shift, stageToDevice * shift, 1.0);
+                lp.setTransform(QTransform());
+                lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                lp.fillRect(layer.rect(), QColor(QRgb(0xFF000000u | *tint)));
+            }
+            painter.setTransform(QTransform());
+            painter.setOpacity(alpha);
+            painter.drawImage(area.topLeft(), layer);
         }
-        painter.setTransform(QTransform());
-        painter.setOpacity(alpha);
-        painter.drawImage(QPoint(0, 0), layer);
     } else {
         painter.setTransform(toDevice);
         painter.setOpacity(alpha);

@@ -47,7 +47,17 @@ Stage::Stage() {
     onStage_ = true;
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+    // The tree goes with the stage; what survives it (held elsewhere) is off the stage
+    // now and will hear "addedToStage" when it joins another.
+    for (const auto& child : children()) clearOnStage(*child);
+}
+
+void Stage::clearOnStage(DisplayObject& o) {
+    o.onStage_ = false;
+    if (auto* c = dynamic_cast<Container*>(&o))
+        for (const auto& child : c->children()) clearOnStage(*child);
+}
 
 void Stage::setFrameRate(double fps) {
     if (fps <= 0) return;

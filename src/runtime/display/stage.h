@@ -86,6 +86,7 @@ private:
     std::unique_ptr<Timer> timer_;
     int ticks_ = 0;
     void followDrag();
+    static void clearOnStage(DisplayObject& o);
 
     // Held weakly: the stage may be the pressed object itself, and a pressed object
     // that is dropped is not kept for the release.

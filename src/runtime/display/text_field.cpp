@@ -8,6 +8,7 @@
 
 #include "runtime/display/display_events.h"
 #include "runtime/display/fonts.h"
+#include "runtime/display/stage.h"
 
 namespace mivra {
 
@@ -504,6 +505,27 @@ void TextField::paintContent(QPainter& painter) const {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         layout.draw(&painter, QPointF(kGutter, kGutter - scrollTop));
         painter.restore();
+    }
+    if (type_ == Type::Input) {
+        // The caret of the focused input field, after the last character.
+        if (const Stage* s = stage(); s && s->focus() == this) {
+            QTextLayout layout;
+            layoutInto(layout, boxW_ - 2 * kGutter);
+            if (layout.lineCount() > 0) {
+                const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+                const double scrollTop = lineTops_.empty() ? 0 : lineTops_[static_cast<std::size_t>(
+                                                                     std::min<int>(scrollV_, lineTops_.size()) - 1)];
+                const double cx = kGutter + last.cursorToX(last.textStart() + last.textLength());
+                const double top = kGutter + last.y() - scrollTop;
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+                QPen caret(QColor(QRgb(0xFF000000u | format_.color.value_or(0))));
+                caret.setWidthF(1.5);
+                painter.setPen(caret);
+                painter.drawLine(QPointF(cx, top + 2), QPointF(cx, top + last.height() - 2));
+                painter.restore();
+            }
+        }
     }
     if (border_) {
         QPen pen(QColor(QRgb(0xFF000000u | borderColor_)));
