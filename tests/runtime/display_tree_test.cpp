@@ -57,6 +57,12 @@ TEST_F(DisplayTreeTest, ChildrenByIndexReparentingAndBadIndices) {
     EXPECT_EQ(p->addChildAt(std::make_shared<Sprite>(), 5), nullptr);
     EXPECT_EQ(p->numChildren(), 3);
 
+    p->addChild(a);  // again: to the top, still one child
+    EXPECT_EQ(p->getChildAt(2), a);
+    EXPECT_EQ(p->numChildren(), 3);
+    p->addChildAt(a, 0);
+    EXPECT_EQ(p->getChildAt(0), a);
+
     q->addChild(b);  // leaves p
     EXPECT_EQ(b->parent(), q.get());
     EXPECT_EQ(p->numChildren(), 2);

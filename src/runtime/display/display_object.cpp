@@ -172,8 +172,9 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     if (!child || child.get() == this) return nullptr;
     if (auto* c = dynamic_cast<Container*>(child.get()); c && c->contains(this)) return nullptr;
     if (child->parent_ == this) {
-        if (index < 0 || index >= numChildren()) return nullptr;
-        setChildIndex(child, index);
+        // Adding a child again moves it; addChild brings it to the top.
+        if (index < 0 || index > numChildren()) return nullptr;
+        setChildIndex(child, std::min(index, numChildren() - 1));
         return child;
     }
     if (index < 0 || index > numChildren()) return nullptr;
