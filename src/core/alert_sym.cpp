@@ -119,7 +119,11 @@ alert_sym::alert_sym() {
     setVisible(false);
 }
 
-alert_sym::~alert_sym() = default;
+alert_sym::~alert_sym() {
+    // The buttons may outlive the dialog (a screen may hold one): they must not call back into it.
+    for (const auto& b : std::vector<std::shared_ptr<naviButton_sym>>{ok_but, cancel_but, no_but})
+        b->removeEventListener(MouseEvent::CLICK, this);
+}
 
 void alert_sym::setText(const std::string& text) {
     UserTrace::getInstance().print(kTagSetText, text);
@@ -200,7 +204,8 @@ void alert_sym::answer(const std::string& word) {
 
 void alert_sym::okTapped() {
     // Hidden at once; the answer follows after the delay, so the screens are drawn
-    // without the dialog before the receiver acts. A second tap restarts the delay.
+    // without the dialog before the receiver acts (the window repaints after every
+    // pointer event and every frame). A second tap restarts the delay.
     setVisible(false);
     if (!okTimer_) {
         okTimer_ = std::make_unique<Timer>(kOkDelayMs, 1);

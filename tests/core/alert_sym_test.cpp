@@ -276,6 +276,15 @@ TEST_F(AlertSymTest, ARemovedDialogAnswersOkWithoutCrashing) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(AlertSymTest, AButtonKeptAfterTheDialogIsGoneAnswersNothing) {
+    auto ok = alert->ok_but;
+    stage->removeChild(alert);
+    alert.reset();
+    ok->dispatchTap();
+    advance(500);
+    EXPECT_TRUE(answers.empty());
+}
+
 TEST_F(AlertSymTest, RendersPanelQuestionAndButtons) {
     ask("Programm wirklich beenden?", true, false, true, "PROGRAMMENDE_OK", "", "PROGRAMMENDE_NO");
     const QImage image = render::stage(*stage, QSize(480, 800));

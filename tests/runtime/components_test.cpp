@@ -177,6 +177,23 @@ TEST_F(ComponentsTest, ScrollBarArrowsHideAndTheTrackTakesTheirPlace) {
     EXPECT_NE(stage->hitTarget(15, 15), bar->upArrow().get());
 }
 
+TEST_F(ComponentsTest, PartsKeptAfterTheirComponentIsGoneDoNotCallBack) {
+    auto bar = std::make_shared<ScrollBar>(200);
+    auto f = field(20);
+    bar->setScrollTarget(f);
+    auto arrow = bar->downArrow();
+    bar.reset();
+    arrow->dispatchTap();
+    f->setScrollV(3);
+
+    auto area = std::make_shared<TextArea>(300, 120);
+    auto inner = area->textField();
+    area.reset();
+    inner->setText(text(30));
+    inner->setScrollV(2);
+    EXPECT_FALSE(inner->hasEventListener(DisplayEvent::SCROLL));
+}
+
 TEST_F(ComponentsTest, PushButtonTapsAndDisabledState) {
     auto button = std::make_shared<PushButton>("Weiter");
     button->setPosition(100, 600);

@@ -40,7 +40,15 @@ ScrollBar::ScrollBar(double height, double width)
     redraw();
 }
 
-ScrollBar::~ScrollBar() { unbind(); }
+ScrollBar::~ScrollBar() {
+    unbind();
+    // The parts may outlive the bar (a screen may hold one): they must not call back into it.
+    up_->removeEventListener(MouseEvent::CLICK, this);
+    down_->removeEventListener(MouseEvent::CLICK, this);
+    track_->removeEventListener(MouseEvent::MOUSE_DOWN, this);
+    for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_UP})
+        thumb_->removeEventListener(type, this);
+}
 
 void ScrollBar::unbind() {
     if (auto old = target_.lock()) old->removeEventListener(DisplayEvent::SCROLL, this);

@@ -32,6 +32,12 @@ TextArea::TextArea(double width, double height)
     layout();
 }
 
+// The field may outlive the area (a screen may hold it): it must not call back into it.
+TextArea::~TextArea() {
+    field_->removeEventListener(DisplayEvent::CHANGE, this);
+    field_->removeEventListener(DisplayEvent::SCROLL, this);
+}
+
 void TextArea::setText(const std::string& text) {
     field_->setText(text);
     refreshBar();

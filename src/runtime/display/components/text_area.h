@@ -18,6 +18,7 @@ public:
     static constexpr double kBarWidth = 20;
 
     explicit TextArea(double width = 300, double height = 200);
+    ~TextArea() override;
 
     const std::string& text() const { return field_->text(); }
     void setText(const std::string& text);
