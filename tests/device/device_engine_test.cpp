@@ -517,6 +517,48 @@ TEST_F(DeviceTest, WriteErrorResendsTheFrameThatFailed) {
     EXPECT_EQ(hub->count("BLEERRORS_OBJ"), 1);
 }
 
+TEST_F(DeviceTest, EachWriteErrorAfterAnAnswerIsAnsweredByAResend) {
+    connectAll({kA});
+    auto writes = [this] {
+        int n = 0;
+        for (const auto& c : radio->calls()) n += c.word == "write";
+        return n;
+    };
+    radio->clearCalls();
+    hub->clearReports();
+    for (int round = 0; round < 2; ++round) {
+        engine().ReadMesswerte();
+        // The extension reports a failed write although the frame went out: one resend.
+        radio->raiseError("WRITE_ERROR", kA, platform::SimError{"WRITE_FAILED", 0, 0});
+        advance(300);
+    }
+    EXPECT_EQ(writes(), 4);
+    EXPECT_EQ(hub->count("BLEERRORS"), 0);
+    EXPECT_TRUE(engine().DeviceInfo.connected);
+}
+
+TEST_F(DeviceTest, InitTwiceSubscribesOnceAndRecordDefaults) {
+    device d;
+    EXPECT_TRUE(d.DeviceInfo.pending);  // true until the first answer
+    EXPECT_TRUE(d.DeviceInfo.para_bltScan);
+    EXPECT_EQ(d.DeviceInfo.para_MAXRECONNECTS, 1);
+    const auto before = core().signal.numListeners();
+    d.Adresse(kB);
+    d.init();
+    d.init();
+    EXPECT_EQ(core().signal.numListeners(), before + 1);
+    std::vector<Value> seen;
+    d.signal.add([&seen](const std::string&, const Value& r) { seen.push_back(r); });
+    d.GeneratorStop();  // not connected: nothing sent
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].get("key").asText(), "WRITE");
+    EXPECT_EQ(seen[0].get("value").asText(), "DISCONNECTED");
+    EXPECT_EQ(d.DeviceInfo.key, "WRITE");
+    EXPECT_EQ(d.DeviceInfo.value, "DISCONNECTED");
+    d.remove();
+    EXPECT_EQ(core().signal.numListeners(), before);
+}
+
 TEST_F(DeviceTest, ErrorState133DisconnectsAndCloses) {
     connectAll({kA});
     radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0});
