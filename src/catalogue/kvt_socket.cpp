@@ -404,8 +404,8 @@ bool KvtSocket::sentTraceString(const std::string& text) {
 }
 
 void KvtSocket::onAppInfo(const link::Json& record) {
-    // The server's message is its own information text, not the link's plain text.
-    warn("onAppInfo", "appInfoAS: " + link::textMember(record, "message"));
+    // The server's own information text; a line of the link's local trace.
+    trace("onAppInfo", "appInfoAS: " + link::textMember(record, "message"));
 }
 
 void KvtSocket::onSendNote(const link::Json& record) {

@@ -327,12 +327,19 @@ TEST_F(LinkServerTest, TraceTextsLeaveOnceAfterTheLastCall) {
 }
 
 TEST_F(LinkServerTest, NoSecretReachesTheTrace) {
-    connectAndRegister();
+    makeLink();
+    link->setLocalTrace(true);
+    runDue();
+    ASSERT_TRUE(link->sentAdress(kDeviceA, installedDoc, installed, kRandomA));
+    advance(3000);
+    ASSERT_TRUE(Stati::getInstance().rndStatusConfirmed());
     link->sendKeyData(link->getRandom());
     link->sendComplianceData("secret-record");
     server->sendNote("secret-note");
     advance(3000);
     const std::string code = AESEncryption::makeHashAS(cutDigest(kRandomA)).substr(0, 9);
+    EXPECT_TRUE(std::any_of(traceLines.begin(), traceLines.end(),
+                            [](const std::string& l) { return l.find("\"key\" queued") != std::string::npos; }));
     for (const auto& l : traceLines) {
         for (const std::string& secret : {LinkSettings::kDefaultKey, LinkSettings::kDefaultVector,
                                           cutDigest(kRandomA), code, kRandomA, std::string("secret-"),
