@@ -193,6 +193,15 @@ TEST_F(UpdateTest, TheSettingsAskForTheSchemaAndGetTheirAnswerOnConfigSym) {
     EXPECT_EQ(seen, (std::vector<std::string>{"FromKvtSocket|SOCKET|RND_OK", "config_sym|CONFIG|UPDATE"}));
     EXPECT_EQ(countReceived("devXml"), 0u);
     EXPECT_TRUE(Stati::getInstance().correctxmlversion());
+
+    // A schema answer without xmlSchemaVersion counts as version 1.
+    Stati::getInstance().setOutxmlSchemaVersion(2);
+    seen.clear();
+    link->getOutXmlVersion(true);
+    server->sendRecord({{"name", "outxmlversion"}, {"daten", ""}, {"zip", ""}});
+    advance(2000);
+    EXPECT_EQ(seen.front(), "config_sym|CONFIG|UPDATE");
+    EXPECT_EQ(Stati::getInstance().outxmlSchemaVersion(), 1);
 }
 
 TEST_F(UpdateTest, AFirstInstallationUploadsSevenSecondsAfterTheSchemaAnswer) {
