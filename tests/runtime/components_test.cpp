@@ -297,6 +297,17 @@ TEST_F(ComponentsTest, ArtHelpers) {
     EXPECT_EQ(icon.commands()[0].kind, GraphicsCommand::Kind::LineStyle);
     EXPECT_DOUBLE_EQ(icon.commands()[0].args[0], art::kIconStroke);
     EXPECT_EQ(icon.commands().back().kind, GraphicsCommand::Kind::LineStyle);  // lines off again
+
+    // A quarter arc from 12 to 3 o'clock: two curves, ending at the right of the centre.
+    Graphics ring;
+    art::arc(ring, 100, 100, 50, 0, 90, art::kPrimary);
+    std::vector<GraphicsCommand> curves;
+    for (const auto& c : ring.commands())
+        if (c.kind == GraphicsCommand::Kind::CurveTo) curves.push_back(c);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_NEAR(curves.back().args[2], 150, 1e-9);
+    EXPECT_NEAR(curves.back().args[3], 100, 1e-9);
+    EXPECT_NEAR(ring.bounds().top(), 50 - art::kIconStroke / 2, 0.5);
 }
 
 TEST_F(ComponentsTest, ComponentsRenderWithTheirColours) {

@@ -1,6 +1,8 @@
 #include "runtime/display/art.h"
 
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/display/graphics.h"
 
@@ -149,6 +151,50 @@ void cross(Graphics& g, double cx, double cy, double size, std::uint32_t color) 
     g.lineTo(cx + a, cy + a);
     g.moveTo(cx + a, cy - a);
     g.lineTo(cx - a, cy + a);
+    g.lineStyle();
+}
+
+void plus(Graphics& g, double cx, double cy, double size, std::uint32_t color) {
+    const double a = size / 2;
+    iconStroke(g, color);
+    g.moveTo(cx - a, cy);
+    g.lineTo(cx + a, cy);
+    g.moveTo(cx, cy - a);
+    g.lineTo(cx, cy + a);
+    g.lineStyle();
+}
+
+void minus(Graphics& g, double cx, double cy, double size, std::uint32_t color) {
+    iconLine(g, cx - size / 2, cy, cx + size / 2, cy, color);
+}
+
+void arc(Graphics& g, double cx, double cy, double radius, double fromDeg, double toDeg, std::uint32_t color,
+         double width) {
+    if (toDeg == fromDeg) return;
+    // Clock angles: 0 at the top, growing clockwise (y grows downward on the stage).
+    auto point = [&](double deg, double r) {
+        const double rad = qDegreesToRadians(deg);
+        return QPointF(cx + r * std::sin(rad), cy - r * std::cos(rad));
+    };
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(toDeg - fromDeg) / 45.0)));
+    const double step = (toDeg - fromDeg) / pieces;
+    // The control point of a quadratic piece lies on the bisector, at r / cos(half step).
+    const double controlRadius = radius / std::cos(qDegreesToRadians(step / 2));
+    g.lineStyle(width, color);
+    const QPointF start = point(fromDeg, radius);
+    g.moveTo(start.x(), start.y());
+    for (int i = 0; i < pieces; ++i) {
+        const double a = fromDeg + i * step;
+        const QPointF c = point(a + step / 2, controlRadius);
+        const QPointF e = point(a + step, radius);
+        g.curveTo(c.x(), c.y(), e.x(), e.y());
+    }
+    g.lineStyle();
+}
+
+void iconRoundRect(Graphics& g, QRectF r, double radius, std::uint32_t color) {
+    iconStroke(g, color);
+    g.drawRoundRect(r.x(), r.y(), r.width(), r.height(), 2 * radius);
     g.lineStyle();
 }
 

@@ -99,6 +99,14 @@ enum class Direction { Up, Down, Left, Right };
 // An open chevron (">" turned to `dir`) centred at (cx, cy).
 void chevron(Graphics& g, double cx, double cy, double size, Direction dir, std::uint32_t color);
 void cross(Graphics& g, double cx, double cy, double size, std::uint32_t color);
+void plus(Graphics& g, double cx, double cy, double size, std::uint32_t color);
+void minus(Graphics& g, double cx, double cy, double size, std::uint32_t color);
+// A circular arc from `fromDeg` to `toDeg` (degrees clockwise from 12 o'clock, as a
+// clock hand turns), drawn with quadratic curves of at most 45 degrees each.
+void arc(Graphics& g, double cx, double cy, double radius, double fromDeg, double toDeg, std::uint32_t color,
+         double width = kIconStroke);
+// An outlined rounded rectangle with the icon stroke.
+void iconRoundRect(Graphics& g, QRectF r, double radius, std::uint32_t color);
 void checkMark(Graphics& g, double cx, double cy, double size, std::uint32_t color);
 // A programme icon: a disc in the programme's colour with a white glyph letter drawn
 // by the caller; this draws the disc only.
