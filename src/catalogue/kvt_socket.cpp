@@ -156,15 +156,15 @@ std::string KvtSocket::dekomprimiere(const std::string& text) {
 
 bool KvtSocket::stringifyAndSent(const std::string& name, const std::string& daten, bool zip,
                                  std::function<void(bool)> done) {
-    const bool connected = socket_->isConnected();
-    const std::string json = zip ? link::recordJson(name, "", komprimiere(daten)) : link::recordJson(name, daten, "");
-    std::string cipherText = aes_->encrypt(json);
-    if (connected && cipherText.empty()) {
-        warn("stringifyAndSent", "\"" + name + "\" could not be encrypted; dropped");
+    // A frame built while not connected would be dropped at once: it is not built at all.
+    if (!socket_->isConnected()) {
+        trace("stringifyAndSent", "\"" + name + "\" dropped: not connected");
         return false;
     }
-    if (!connected) {
-        trace("stringifyAndSent", "\"" + name + "\" dropped: not connected");
+    const std::string json = zip ? link::recordJson(name, "", komprimiere(daten)) : link::recordJson(name, daten, "");
+    std::string cipherText = aes_->encrypt(json);
+    if (cipherText.empty()) {
+        warn("stringifyAndSent", "\"" + name + "\" could not be encrypted; dropped");
         return false;
     }
     socketSendArr.push_back(QueuedFrame{std::move(cipherText), std::move(done)});
