@@ -104,7 +104,8 @@ void Programme::init(const std::string& host) {
     trace("12.1 catalogue_package Programme.init", host);
     Stati::getInstance().setProgStatus(Stati::INIT);
     if (const auto& factory = serverLinkFactory()) mySocket_ = factory(*this, host);
-    fillDefaultTable();
+    // The default rows stand in until the first load; a loaded catalogue's rows are kept.
+    if (names_.empty()) fillDefaultTable();
 }
 
 void Programme::setLanguage(const std::optional<std::string>& code) {
