@@ -15,7 +15,6 @@ namespace mivra {
 namespace {
 
 constexpr const char* kTagConstruct = "66.1 alert_sym_package alert_sym.alert_sym";
-constexpr const char* kTagSetText = "66.2 alert_sym_package alert_sym.setText";
 constexpr const char* kTagChangeLanguage = "66.5 alert_sym_package alert_sym.changeLanguage";
 constexpr const char* kTagOkTimer = "66.8 alert_sym_package alert_sym.OK_timerHandler";
 
@@ -126,7 +125,7 @@ alert_sym::~alert_sym() {
 }
 
 void alert_sym::setText(const std::string& text) {
-    UserTrace::getInstance().print(kTagSetText, text);
+    // The question is not traced: it may carry the therapist's consent code.
     ausgabetext =
         maker_.make(*this, ausgabetext, kQuestionFont, art::kText, kQuestionSize, TextFormat::Align::Center);
     ausgabetext->setMouseEnabled(false);
@@ -152,9 +151,9 @@ void alert_sym::configAlertButtons(bool ok, bool cancel, bool no) {
 
 void alert_sym::layoutButtons() {
     // The shown buttons share the row, left to right Cancel, No, OK (the main answer last).
+    naviButton_sym* const order[] = {cancel_but.get(), no_but.get(), ok_but.get()};
     std::vector<naviButton_sym*> shown;
-    for (naviButton_sym* b : {static_cast<naviButton_sym*>(cancel_but.get()), static_cast<naviButton_sym*>(no_but.get()),
-                              static_cast<naviButton_sym*>(ok_but.get())})
+    for (naviButton_sym* b : order)
         if (b->visible()) shown.push_back(b);
     if (shown.empty()) return;
     const double n = static_cast<double>(shown.size());

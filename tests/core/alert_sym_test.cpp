@@ -227,6 +227,12 @@ TEST_F(AlertSymTest, QuestionIsPlainTextInTheLanguageFont) {
     EXPECT_EQ(alert->numChildren(), 6);  // the old question field is gone
 }
 
+TEST_F(AlertSymTest, TheQuestionIsNotTraced) {
+    // The therapist question carries the consent code.
+    alert->setText("Erlaube Update? \n\n 1a2 b3c 4d5");
+    EXPECT_FALSE(traced("1a2 b3c 4d5"));
+}
+
 TEST_F(AlertSymTest, ChangeLanguageRelabelsInTheLanguageFont) {
     ErrorStrings texts;
     texts.speicherAlleKnotenArray({{"OK", "Cancel", "No"}, {"OK", "Abbrechen", "Nein"}, {"好", "取消", "否"}},
