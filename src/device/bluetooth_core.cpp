@@ -143,7 +143,7 @@ void bluetoothCore::Initialize() {
     } else {
         report(kSource, Value::record({{"key", Value(BLUETOOTH_INIT)}, {"value", Value("TRUE")}}));
     }
-    if (ZAVUde::hasContext()) binding_->setDebugMode(true);
+    if (ZAVUde::hasContext()) binding_->setDebugMode(extensionDebug);
 }
 
 void bluetoothCore::InitEventHandler() {

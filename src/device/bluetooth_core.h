@@ -72,6 +72,9 @@ public:
     // The scan records of the current scan, in the order found. A scan start makes a new
     // list, so a list handed out before is never changed by a later scan.
     Value aryBLeDevices = Value::list();
+    // The extension's debug switch, handed to it by every Initialize. On by default; the
+    // extension's debug output goes to the trace, never to a system log.
+    bool extensionDebug = true;
 
     void Initialize();
     void startscan();

@@ -131,6 +131,12 @@ TEST_F(CoreTest, InitializeAgainReportsAtOnce) {
     heard.clear();
     core().Initialize();
     EXPECT_EQ(heard, (std::vector<std::string>{"bluetoothCore|BLUETOOTH_INIT|TRUE|undefined"}));
+    EXPECT_TRUE(radio->debugMode());
+    // The debug switch is a setting: off is handed on at the next Initialize.
+    core().extensionDebug = false;
+    core().Initialize();
+    advance(10);
+    EXPECT_FALSE(radio->debugMode());
 }
 
 TEST_F(CoreTest, RefusedWriteIsReported) {
