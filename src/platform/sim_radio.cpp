@@ -351,7 +351,9 @@ bool SimRadio::startConnect(const std::string& address, bool reconnecting) {
     laterOnLink(key, delay, [key, present, reconnecting](SimRadio& radio, Device& dev) {
         const auto& fault = reconnecting ? dev.faults.reconnectError : dev.faults.connectError;
         const std::string& code = reconnecting ? ble::status::RECONNECTION_ERROR : ble::status::CONNECTION_ERROR;
-        if (fault || !present) {
+        // The device may have left the air meanwhile.
+        const bool here = present && dev.peripheral && dev.faults.inRange;
+        if (fault || !here) {
             dev.link = Link::Disconnected;
             ++dev.linkGen;
             radio.raiseErrorNow(code, key, fault ? *fault : SimError{kConnectFailed, kGattError, 0});
