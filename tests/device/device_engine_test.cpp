@@ -313,6 +313,36 @@ TEST_F(DeviceTest, TimeoutCountRunsAcrossCommands) {
                                         "TIMEOUT:TIMERSINGLEPROTFULLERROR"}));
 }
 
+TEST_F(DeviceTest, LateAnswerAfterATimeoutIsStillTaken) {
+    connectAll({kA});
+    devA->delayNextAnswer(2500);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    advance(2200);
+    EXPECT_EQ(hub->count("TIMEOUT", "TIMERSINGLEPROTCAMEREPEATS"), 1);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 0);
+    advance(500);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    advance(5000);
+    EXPECT_EQ(hub->count("TIMEOUT"), 1);  // the answer reset the time-out
+}
+
+TEST_F(DeviceTest, ReconnectWithCachedServicesRunsTheWholeSequence) {
+    connectAll({kA});
+    engine().connect(false);
+    advance(500);
+    hub->clearReports();
+    engine().connect(true);
+    advance(3000);
+    EXPECT_TRUE(core().hasServices(kA));
+    EXPECT_EQ(hub->count("CHARACTERISTICREADNOTIFYHANDLER"), 1);
+    EXPECT_EQ(hub->count("FIRMWAREGENERATOR"), 1);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(engine().tokenMaster() % 2, 0);
+    advance(20000);
+    EXPECT_EQ(hub->count("SEQUENZRUNNING"), 0);  // no watchdog left running
+}
+
 TEST_F(DeviceTest, OneCommandInFlightTheSecondWaits) {
     connectAll({kA});
     devA->setAnswerDelay(300);
