@@ -1,6 +1,8 @@
-// mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H]
+// mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H] [--show] [--crop]
 // Makes a symbol or screen by class name, puts it on a stage, runs one frame tick (so
-// its first frame has run) and writes the stage as a PNG.
+// its first frame has run) and writes the stage as a PNG. --show makes a symbol that
+// starts hidden visible; --crop writes only the symbol, cut to its bounds and scaled
+// to fit W x H.
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -57,7 +59,9 @@ bool isLanguageCode(const std::string& code) {
            std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c); });
 }
 
-const char* kUsageText = "usage: mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H]";
+const char* kUsageText =
+    "usage: mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H] [--show] [--crop]\n"
+    "       mivra-tool render --list";
 
 int run(std::vector<std::string> args) {
     std::string out, lang, widthText = "480", heightText = "800";
@@ -66,6 +70,8 @@ int run(std::vector<std::string> args) {
     takeOption(args, "--width", widthText);
     takeOption(args, "--height", heightText);
     const bool list = takeFlag(args, "--list");
+    const bool show = takeFlag(args, "--show");
+    const bool crop = takeFlag(args, "--crop");
     registerAllSymbols();
     if (list && args.empty()) {
         for (const auto& name : SymbolRegistry::instance().names()) std::cout << name << "\n";
@@ -111,7 +117,19 @@ int run(std::vector<std::string> args) {
     prepareCorePreview(className, *symbol);
 #endif
     stage->tick();
-    const QImage image = render::stage(*stage, QSize(width, height));
+    if (show) symbol->setVisible(true);
+    QImage image;
+    if (crop) {
+        const QRectF b = symbol->bounds();
+        if (b.isEmpty()) {
+            std::cerr << "render: " << className << " draws nothing\n";
+            Stati::getInstance().giveStage(nullptr);
+            return kCheckFailed;
+        }
+        image = render::object(*symbol, std::min(width / b.width(), height / b.height()));
+    } else {
+        image = render::stage(*stage, QSize(width, height));
+    }
     Stati::getInstance().giveStage(nullptr);
     if (!image.save(QString::fromStdString(out), "PNG")) {
         std::cerr << "render: cannot write " << out << "\n";
