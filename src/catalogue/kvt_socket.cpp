@@ -631,10 +631,12 @@ void KvtSocket::interpretStringEvent(const std::string& word) {
         updateTimeOut.start();
     } else if (word == kUpdateNok) {
         UPDATE = false;
+        haveReceived_ = false;
         resUpdate(kUpdateNok);
         signal("UpdateEnde!");
     } else if (word == kUpdateCancel) {
         UPDATE = false;
+        haveReceived_ = false;
         resUpdate(kUpdateCancel);
         signal("UpdateCancel!");
     }
@@ -651,6 +653,8 @@ void KvtSocket::onWriteDelay() {
             deviceXML.reset(receivedXML);
             deviceString = text;
         }
+        // An offer is answered once; a later stray "UPDATE OK" writes nothing.
+        haveReceived_ = false;
     }
     resUpdate(kUpdateNok);
     if (!written) {
