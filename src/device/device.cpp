@@ -451,6 +451,7 @@ void device::handleData(const Value& notification) {
             if (!tokens_.check(tokenOf(u.plain))) {
                 localTrace("handleData",
                            "Token != " + std::to_string(tokenOf(u.plain)) + " " + std::to_string(tokens_.lastExpected()));
+                if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
             } else {
                 if (onAnswer) onAnswer(u.plain);
                 handleAnswer(u.plain);
@@ -458,9 +459,11 @@ void device::handleData(const Value& notification) {
             break;
         case AnswerError::CheckNibble:
             localTrace("handleData", DeviceInfo.adresse + " ERROR");
+            if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
             break;
         default:
             localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
+            if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
             break;
     }
     if (*alive) drainWaiting();

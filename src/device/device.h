@@ -139,6 +139,8 @@ public:
     // (plain bytes), for the tool's listing; off unless a listener is set.
     std::function<void(const Frame& wire, const Frame& plain)> onFrameSent;
     std::function<void(const Frame& plain)> onAnswer;
+    // Every answer dropped by a check, with the reason (plain bytes from the check nibble on).
+    std::function<void(AnswerError why, const Frame& plain)> onAnswerDropped;
 
 private:
     enum class Arm { None, Single, Phase1, Phase2 };

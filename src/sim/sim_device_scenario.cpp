@@ -168,6 +168,11 @@ bool DeviceScenario::connect() {
                  << toHexText(plain);
             log(line.str());
         };
+        e->onAnswerDropped = [this, name](AnswerError why, const Frame& plain) {
+            std::ostringstream line;
+            line << "t=" << now() << " " << name << " < dropped (" << answerErrorName(why) << "): " << toHexText(plain);
+            log(line.str());
+        };
     }
     const bool ok = waitFor(
         [this] {
