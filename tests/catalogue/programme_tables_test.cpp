@@ -209,6 +209,32 @@ TEST_F(ShippedCatalogueTest, FourteenLanguagesAndTheErrorRows) {
     }
 }
 
+TEST_F(ShippedCatalogueTest, EveryTextHasATranslationInEveryLanguage) {
+    // Keys that screens, alerts and the controller look up, a sample across the Parts.
+    const Strings keys = {"App beenden?", "OK", "Cancel", "No", "Location Dienst aktivieren?", "Erlaube Update?",
+                          "SOCKET_ERROR", "Update OK!", "update1", "update2", "Update Timeout", "StopSequenz",
+                          "BattLoad!", "Dieses Programm erfordert 2 Mivras!", "firmwareXmlCheckFailed",
+                          "2KFirmwareRequirementError", "TherapeutenHinweistext", "Hash NOK progs.xml!",
+                          "IOError XML schreiben!", "ERROR MASTER", "Stoppe Stimulation!", "UpdateNN", "Loading Data",
+                          "Update Data", "ProgLoad", "radarTitel", "läuft_seit", "min", "Hz", "uA", "Einstellungen Titel",
+                          "Anwahl Sprache", "Therapeuten Tan", "Bedienungsanleitung", "Seite Entspannung",
+                          "Therapeuten Programme", "GE", "RU"};
+    const pugi::xml_node root = store().progsXML.document_element();
+    for (const std::string& lan : store().myError.getLanguages()) {
+        if (lan == "KEY") continue;
+        store().myError.setLanguage(lan);
+        for (pugi::xml_node k : root.children("knotenSprache")) {
+            // Texts are read without the blanks at their ends: "Hz / " stands as "Hz /".
+            std::string key = k.child_value("KEY");
+            while (!key.empty() && key.back() == ' ') key.pop_back();
+            const auto text = Storage::getValue(key, k.attribute("art").value());
+            ASSERT_TRUE(text.has_value()) << key;
+            EXPECT_FALSE(text->empty()) << lan << " " << key;
+        }
+        for (const auto& key : keys) EXPECT_TRUE(Storage::getValue(key, "GuiText").has_value()) << lan << " " << key;
+    }
+}
+
 TEST_F(CatalogueTest, HiddenPagesMoveTheButtonsBehindThem) {
     MiniCatalogue mini;  // pages 1, 2, 3 with page 2 hidden
     loadCopy(kAddress, mini.text());
