@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include "runtime/display/display_events.h"
 #include "runtime/display/render.h"
 
 namespace mivra {
@@ -51,11 +52,35 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     requestUpdate();
 }
 
+namespace {
+// The original runtime's key code for a Qt key: the back key for Escape and Back,
+// ASCII for the rest where there is one.
+int runtimeKeyCode(const QKeyEvent& e) {
+    switch (e.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back: return KeyboardEvent::BACK;
+    case Qt::Key_Menu: return KeyboardEvent::MENU;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyboardEvent::ENTER;
+    case Qt::Key_Backspace: return KeyboardEvent::BACKSPACE;
+    default: return e.key() < 0x80 ? e.key() : 0;
+    }
+}
+}  // namespace
+
 void StageWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Backspace) stage_->keyBackspace();
-    else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_->keyText("\n");
-    else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
+    const int charCode = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    if (stage_->keyDown(runtimeKeyCode(*e), charCode)) {
+        if (e->key() == Qt::Key_Backspace) stage_->keyBackspace();
+        else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_->keyText("\n");
+        else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
+    }
     requestUpdate();
+}
+
+void StageWindow::keyReleaseEvent(QKeyEvent* e) {
+    const int charCode = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    stage_->keyUp(runtimeKeyCode(*e), charCode);
 }
 
 bool StageWindow::event(QEvent* e) {

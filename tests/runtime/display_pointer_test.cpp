@@ -219,7 +219,10 @@ TEST_F(DisplayPointerTest, APressOnAnInputFieldFocusesItForTyping) {
     field->setMaxChars(5);
     stage->addChild(field);
     int changes = 0;
+    std::vector<std::string> focusLog;
     field->addEventListener(DisplayEvent::CHANGE, [&](Event&) { ++changes; });
+    stage->addEventListener(DisplayEvent::FOCUS_IN, [&](Event&) { focusLog.push_back("in"); });
+    stage->addEventListener(DisplayEvent::FOCUS_OUT, [&](Event&) { focusLog.push_back("out"); });
     stage->pointerDown(10, 410);
     stage->pointerUp(10, 410);
     ASSERT_EQ(stage->focus(), field.get());
@@ -228,8 +231,22 @@ TEST_F(DisplayPointerTest, APressOnAnInputFieldFocusesItForTyping) {
     stage->keyBackspace();
     EXPECT_EQ(field->text(), "0a:9");
     EXPECT_EQ(changes, 2);
+    int keys = 0;
+    field->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+        keys += static_cast<KeyboardEvent&>(e).keyCode == KeyboardEvent::ENTER;
+    });
+    EXPECT_TRUE(stage->keyDown(KeyboardEvent::ENTER));
+    EXPECT_EQ(keys, 1);
     stage->pointerDown(300, 300);  // elsewhere: focus leaves
     EXPECT_EQ(stage->focus(), nullptr);
+    EXPECT_EQ(focusLog, (std::vector<std::string>{"in", "out"}));
+
+    // Without a focused field keys go to the stage; a listener may keep the back key.
+    stage->addEventListener(KeyboardEvent::KEY_DOWN, [](Event& e) {
+        if (static_cast<KeyboardEvent&>(e).keyCode == KeyboardEvent::BACK) e.preventDefault();
+    });
+    EXPECT_FALSE(stage->keyDown(KeyboardEvent::BACK));
+    EXPECT_EQ(keys, 1);
 }
 
 }  // namespace

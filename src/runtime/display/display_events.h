@@ -17,6 +17,8 @@ inline constexpr const char* ENTER_FRAME = "enterFrame";               // every 
 inline constexpr const char* COMPLETE = "complete";                    // a picture loaded, a tween ended
 inline constexpr const char* CHANGE = "change";                        // an input field's text changed by the user (bubbles)
 inline constexpr const char* SCROLL = "scroll";                        // a field's scrollV or maxScrollV changed
+inline constexpr const char* FOCUS_IN = "focusIn";                     // an input field took the keyboard (bubbles)
+inline constexpr const char* FOCUS_OUT = "focusOut";                   // ... and gave it up (bubbles)
 }  // namespace DisplayEvent
 
 // Pointer events: press, move, release and tap (a release on the object pressed).
@@ -39,6 +41,29 @@ public:
 
     double stageX, stageY;
     double localX, localY;
+};
+
+// A key pressed or released: to the focused input field when there is one, else to the
+// stage. Bubbles and can be cancelled (the back key's default is left to the app).
+class KeyboardEvent : public Event {
+public:
+    static constexpr const char* KEY_DOWN = "keyDown";
+    static constexpr const char* KEY_UP = "keyUp";
+    // Key codes of the original runtime for the keys the app looks at.
+    static constexpr int BACK = 0x01000016;  // the phone's back key (Escape on the desktop)
+    static constexpr int MENU = 0x01000012;
+    static constexpr int ENTER = 13;
+    static constexpr int BACKSPACE = 8;
+
+    KeyboardEvent(std::string type, int keyCode, int charCode = 0)
+        : Event(std::move(type), true, true), keyCode(keyCode), charCode(charCode) {}
+    std::unique_ptr<Event> clone() const override { return std::make_unique<KeyboardEvent>(type(), keyCode, charCode); }
+    std::string toString() const override {
+        return formatToString("KeyboardEvent", {{"keyCode", std::to_string(keyCode)}, {"charCode", std::to_string(charCode)}});
+    }
+
+    int keyCode;
+    int charCode;
 };
 
 // A picture that could not be read; `text` names the file and the reason.

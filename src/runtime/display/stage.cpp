@@ -150,11 +150,8 @@ void Stage::pointerDown(double x, double y) {
     pointer_ = QPointF(x, y);
     DisplayObject* target = hitTarget(x, y);
     captured_ = target->weak_from_this();
-    if (auto field = std::dynamic_pointer_cast<TextField>(captured_.lock());
-        field && field->type() == TextField::Type::Input)
-        focus_ = field;
-    else
-        focus_.reset();
+    auto field = std::dynamic_pointer_cast<TextField>(captured_.lock());
+    setFocus(field && field->type() == TextField::Type::Input ? field : nullptr);
     dispatchPointer(MouseEvent::MOUSE_DOWN, target, x, y);
 }
 
@@ -180,6 +177,30 @@ void Stage::pointerUp(double x, double y) {
     bool onPressed = under == pressed.get();
     if (auto* c = dynamic_cast<Container*>(pressed.get()); c && !onPressed) onPressed = c->contains(under);
     if (onPressed && pressed->stage() == this) dispatchPointer(MouseEvent::CLICK, pressed.get(), x, y);
+}
+
+void Stage::setFocus(const std::shared_ptr<TextField>& field) {
+    const auto old = focus_.lock();
+    if (old == field) return;
+    focus_ = field;
+    if (old) old->dispatchEvent(Event(DisplayEvent::FOCUS_OUT, true));
+    if (field && focus_.lock() == field) field->dispatchEvent(Event(DisplayEvent::FOCUS_IN, true));
+}
+
+namespace {
+bool dispatchKey(Stage& stage, const std::shared_ptr<TextField>& focus, const char* type, int keyCode, int charCode) {
+    KeyboardEvent e(type, keyCode, charCode);
+    if (focus && focus->stage() == &stage) return focus->dispatchEvent(e);
+    return stage.dispatchEvent(e);
+}
+}  // namespace
+
+bool Stage::keyDown(int keyCode, int charCode) {
+    return dispatchKey(*this, focus_.lock(), KeyboardEvent::KEY_DOWN, keyCode, charCode);
+}
+
+bool Stage::keyUp(int keyCode, int charCode) {
+    return dispatchKey(*this, focus_.lock(), KeyboardEvent::KEY_UP, keyCode, charCode);
 }
 
 void Stage::keyText(const std::string& typed) {

@@ -68,11 +68,17 @@ public:
     DisplayObject* dragged() const { return dragged_.lock().get(); }
 
     // The input field that takes the keyboard (set by a press on it), or none.
+    // A change of focus sends "focusOut" to the field that had it, then "focusIn" to
+    // the new one.
     TextField* focus() const { return focus_.lock().get(); }
-    void setFocus(const std::shared_ptr<TextField>& field) { focus_ = field; }
+    void setFocus(const std::shared_ptr<TextField>& field);
     // Keyboard input from the window, to the focused input field.
     void keyText(const std::string& typed);
     void keyBackspace();
+    // A KeyboardEvent KEY_DOWN / KEY_UP to the focused field or the stage; false when a
+    // listener prevented the default.
+    bool keyDown(int keyCode, int charCode = 0);
+    bool keyUp(int keyCode, int charCode = 0);
 
     // The stage is its own stage; it has no parent.
     bool isInteractive() const override { return true; }
