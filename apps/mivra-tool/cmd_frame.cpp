@@ -18,7 +18,8 @@ namespace {
 const char* kUsageText =
     "usage: mivra-tool frame encode --address AA:BB:CC:DD:EE:FF --token T B0,B1,...\n"
     "       mivra-tool frame decode --address AA:BB:CC:DD:EE:FF --token T \"HH HH ... (20 bytes)\"\n"
-    "T is decimal or 0x-hexadecimal (0 to 65535); command bytes are decimal (0 to 255), the rest 0.";
+    "T is decimal or 0x-hexadecimal (0 to 65535): the token the command carries; an answer to it\n"
+    "carries T + 1. Command bytes are decimal (0 to 255), as many as given, the rest 0.";
 
 std::optional<long> number(const std::string& text, long max) {
     long v = 0;

@@ -6,6 +6,9 @@
 // Latency is set per frame: the radio's write and notification latencies are half of it each
 // and the device answers at once, so one command and its answer take exactly that long and
 // the ideal upload time is the number of round trips times the latency.
+//
+// A scenario makes a fresh simulated radio and Bluetooth core for itself (the process's ones
+// are reset at its start and its end), so only one scenario may live at a time.
 
 #include <functional>
 #include <memory>
