@@ -2,6 +2,7 @@
 """Writes the shipped catalogue assets/progs.xml and the pictures it names.
 
     scripts/make-catalogue.py [--out DIR]   (default: the repository's assets/)
+    scripts/make-catalogue.py --check       exit 1 when the files in assets/ differ from the output
 
 Python 3 standard library only. The output is deterministic: running the script again
 gives the same bytes, so the committed files can be checked against it.
@@ -539,24 +540,48 @@ def help_picture(name, colour):
     return png(160, 200, pixel)
 
 
+def outputs():
+    """Every file the script makes: (path below the output folder, bytes)."""
+    yield "progs.xml", catalogue_text().encode("utf-8")
+    for n, (_alias, _visible, colour, _titles) in enumerate(PAGES, start=1):
+        yield os.path.join("seiten", "seite_%d.png" % n), page_picture(colour, n)
+    for p in PROGRAMMES:
+        colour = PAGES[p["page"] - 1][2]
+        yield os.path.join("Hilfe", p["name"].lower() + ".png"), help_picture(p["name"], colour)
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
 
 
+def check(out):
+    stale = []
+    for name, data in outputs():
+        path = os.path.join(out, name)
+        try:
+            with open(path, "rb") as f:
+                if f.read() == data:
+                    continue
+        except OSError:
+            pass
+        stale.append(name)
+    for name in stale:
+        print("differs from the script's output: " + name)
+    return 1 if stale else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--out", default=os.path.join(os.path.dirname(HERE), "assets"))
+    parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
 
-    text = catalogue_text()
-    write(os.path.join(args.out, "progs.xml"), text.encode("utf-8"))
-    for n, (_alias, _visible, colour, _titles) in enumerate(PAGES, start=1):
-        write(os.path.join(args.out, "seiten", "seite_%d.png" % n), page_picture(colour, n))
-    for p in PROGRAMMES:
-        colour = PAGES[p["page"] - 1][2]
-        write(os.path.join(args.out, "Hilfe", p["name"].lower() + ".png"), help_picture(p["name"], colour))
+    if args.check:
+        sys.exit(check(args.out))
+    for name, data in outputs():
+        write(os.path.join(args.out, name), data)
     print("progs.xml: %d programmes, %d pages, %d text nodes" % (len(PROGRAMMES), len(PAGES), len(text_rows())))
 
 
