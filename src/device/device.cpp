@@ -288,8 +288,8 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     }
     const Frame wire = encode ? encodeCommand(frame, tokens_.value(), key_) : encodeRaw(frame, tokens_.value());
     DeviceInfo.pending = true;
-    // A frame without a time-out expects no answer that matters: it does not hold the line.
-    inFlight_ = arm != Arm::None;
+    // A frame without a time-out expects no answer that matters: it does not take the line.
+    if (arm != Arm::None) inFlight_ = true;
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
     const auto alive = alive_;
@@ -298,7 +298,7 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     if (onFrameSent) onFrameSent(wire, frame);
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
         // Nothing went out, so no answer will come: the line is free again.
-        inFlight_ = false;
+        if (arm != Arm::None) inFlight_ = false;
         report(WRITE, WRITEERROR);
         return false;
     }

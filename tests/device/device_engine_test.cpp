@@ -589,6 +589,20 @@ TEST_F(DeviceTest, InitTwiceSubscribesOnceAndRecordDefaults) {
     EXPECT_EQ(core().signal.numListeners(), before);
 }
 
+TEST_F(DeviceTest, RefusedWriteIsReportedAndFreesTheLine) {
+    connectAll({kA});
+    radio->faults(kA).refuseWrite = true;
+    hub->clearReports();
+    engine().ReadMesswerte();
+    engine().GeneratorStop();  // goes at once: nothing is in flight
+    EXPECT_EQ(hub->count("WRITE", "WRITEERROR"), 2);
+    EXPECT_FALSE(engine().inFlight());
+    EXPECT_TRUE(engine().DeviceInfo.pending);
+    radio->faults(kA).refuseWrite = false;
+    advance(3000);
+    EXPECT_EQ(hub->count("WRITE"), 2);  // nothing was repeated
+}
+
 TEST_F(DeviceTest, ErrorState133DisconnectsAndCloses) {
     connectAll({kA});
     radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0});
