@@ -85,6 +85,19 @@ TEST_F(DisplayTextTest, AutoSizeFitsTheBoxToTheTextAndCentreKeepsTheMiddle) {
     EXPECT_EQ(l.x(), 10);
     EXPECT_GT(l.fieldWidth(), 100);
 
+    // A wrapping field keeps its width and grows downwards.
+    TextField wrap;
+    wrap.setDefaultTextFormat(TextFormat("Avenir_Next", 20, 0));
+    wrap.setMultiline(true);
+    wrap.setWordWrap(true);
+    wrap.setFieldSize(150, 20);
+    wrap.setAutoSize(TextField::AutoSize::Left);
+    wrap.setText("words that will need more than one line here");
+    EXPECT_EQ(wrap.fieldWidth(), 150);
+    EXPECT_GT(wrap.numLines(), 2);
+    EXPECT_NEAR(wrap.fieldHeight(), wrap.textHeight() + 4, 1.0);
+    EXPECT_EQ(wrap.maxScrollV(), 1);  // everything shows
+
     TextField none;
     none.setFieldSize(50, 20);
     none.setText("a much longer line of text");

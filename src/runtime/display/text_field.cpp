@@ -373,27 +373,24 @@ void TextField::layoutInto(QTextLayout& layout, double lineWidth) const {
 
 void TextField::relayout() {
     const int oldScroll = scrollV_, oldMax = maxScrollV();
-    for (int pass = 0; pass < 2; ++pass) {
-        QTextLayout layout;
-        layoutInto(layout, wordWrap_ ? boxW_ - 2 * kGutter : kUnbounded);
-        lineTops_.clear();
-        lineHeights_.clear();
-        textW_ = 0;
-        const double leading = format_.leading.value_or(0);
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            lineTops_.push_back(line.y());
-            lineHeights_.push_back(line.height() + leading);
-            textW_ = std::max(textW_, line.naturalTextWidth());
-        }
-        if (text_.empty()) textW_ = 0;
-        // The runtime counts no leading after the last line.
-        textH_ = lineHeights_.empty() ? 0 : lineTops_.back() + lineHeights_.back() - leading;
-        if (text_.empty()) textH_ = 0;
-        if (autoSize_ == AutoSize::None || pass == 1) break;
-        applyAutoSize();
-        if (!wordWrap_) break;  // the box follows the text; no second layout needed
+    QTextLayout layout;
+    layoutInto(layout, wordWrap_ ? boxW_ - 2 * kGutter : kUnbounded);
+    lineTops_.clear();
+    lineHeights_.clear();
+    textW_ = 0;
+    const double leading = format_.leading.value_or(0);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lineTops_.push_back(line.y());
+        lineHeights_.push_back(line.height() + leading);
+        textW_ = std::max(textW_, line.naturalTextWidth());
     }
+    // The runtime counts no leading after the last line; an empty field measures 0.
+    textH_ = lineHeights_.empty() || text_.empty() ? 0 : lineTops_.back() + lineHeights_.back() - leading;
+    if (text_.empty()) textW_ = 0;
+    // Auto-size changes the box only (a wrapping field keeps its width), so the lines
+    // stay as laid out.
+    if (autoSize_ != AutoSize::None) applyAutoSize();
     scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
     notifyScroll(oldScroll, oldMax);
 }
@@ -420,14 +417,15 @@ int TextField::maxScrollV() const {
     const int n = static_cast<int>(lineHeights_.size());
     if (n == 0) return 1;
     const double view = boxH_ - 2 * kGutter;
-    // The first line from which the rest fits the box.
+    // The first line from which the rest fits the box (half a unit of slack for rounding);
+    // when not even the last line fits, the last line.
     double used = 0;
-    int k = n;
-    while (k > 0 && used + lineHeights_[static_cast<std::size_t>(k - 1)] <= view + 0.5) {
-        used += lineHeights_[static_cast<std::size_t>(k - 1)];
-        --k;
+    int first = n;  // 0-based
+    while (first > 0 && used + lineHeights_[static_cast<std::size_t>(first - 1)] <= view + 0.5) {
+        used += lineHeights_[static_cast<std::size_t>(first - 1)];
+        --first;
     }
-    return std::max(1, k + 1 == n + 1 ? n : k + 1);
+    return first == n ? n : first + 1;
 }
 
 int TextField::bottomScrollV() const {
