@@ -353,7 +353,7 @@ def button_layout():
         per_page[p["page"]] = slot + 1
         col, row = slot % 2, slot // 2
         x = PAGE_WIDTH * (p["page"] - 1) + (60 if col == 0 else 270)
-        y = 140 + 190 * row
+        y = 110 + 160 * row
         layout.append((p, x, y))
     return layout
 
@@ -411,9 +411,10 @@ def catalogue_text():
         body.append(el("nr", n, "      "))
         body.append(el("backColor", "0x%06X" % colour, "      "))
         body.append(el("image", "seite_%d.png" % n, "      "))
-        body.append(el("imageX", PAGE_WIDTH * (n - 1) + 140, "      "))
-        body.append(el("imageY", 650, "      "))
-        body.append(el("aliasY", 60, "      "))
+        # The picture: a strip along the bottom of the page, below the buttons.
+        body.append(el("imageX", PAGE_WIDTH * (n - 1) + 120, "      "))
+        body.append(el("imageY", 592, "      "))
+        body.append(el("aliasY", 40, "      "))
         body.append(el("aliasSize", 28, "      "))
         body.append("    </seite>\n")
     body.append("  </seiten>\n")
@@ -475,27 +476,29 @@ DIVIDER = rgb(0xD9E2E7)
 
 
 def page_picture(colour, n):
-    """A calm wave motif in the page's colour, 200 x 100."""
+    """A calm wave strip in the page's colour, 240 x 60."""
     import math
     base = rgb(colour)
     light = mix(base, (255, 255, 255), 0.75)
 
     def pixel(x, y):
-        wave1 = 50 + 14 * math.sin((x + 30 * n) / 18.0)
-        wave2 = 70 + 10 * math.sin((x + 50 * n) / 11.0)
+        wave1 = 28 + 8 * math.sin((x + 30 * n) / 18.0)
+        wave2 = 42 + 6 * math.sin((x + 50 * n) / 11.0)
         if y > wave2:
             return base
         if y > wave1:
             return mix(base, light, 0.5)
         # a soft sun, placed per page
-        cx, cy = 40 + 25 * n, 28
-        if (x - cx) ** 2 + (y - cy) ** 2 < 15 ** 2:
+        cx, cy = 40 + 30 * n, 16
+        if (x - cx) ** 2 + (y - cy) ** 2 < 10 ** 2:
             return PRIMARY_LIGHT
         return light
-    return png(200, 100, pixel)
+    return png(240, 60, pixel)
 
 
-# Electrode places by body area: (x, y) pairs on a 160 x 200 figure.
+# Electrode places by body area: (x, y) pairs on the 160 x 200 figure, drawn centred on a
+# square picture (the help dialog shows it at 315 x 315).
+FIGURE_LEFT = 20
 AREAS = {
     "head": [(66, 30), (94, 30)], "neck": [(70, 52), (90, 52)], "shoulder": [(44, 72), (116, 72)],
     "back": [(68, 100), (92, 100)], "knee": [(62, 170), (98, 170)], "legs": [(64, 150), (96, 150)],
@@ -513,7 +516,7 @@ PROGRAMME_AREA = {
 
 
 def help_picture(name, colour):
-    """A simple figure with the electrode pads in the programme's colour, 160 x 200."""
+    """A simple figure with the electrode pads in the programme's colour, 200 x 200."""
     pads = AREAS[PROGRAMME_AREA[name]]
     pad = rgb(colour)
 
@@ -531,13 +534,14 @@ def help_picture(name, colour):
         return False
 
     def pixel(x, y):
+        x -= FIGURE_LEFT
         for px, py in pads:
             if abs(x - px) <= 7 and abs(y - py) <= 7:
                 return pad
         if in_figure(x, y):
             return DIVIDER
         return SURFACE
-    return png(160, 200, pixel)
+    return png(200, 200, pixel)
 
 
 def outputs():
