@@ -50,13 +50,13 @@ double DisplayObject::height() const { return localTransform().mapRect(contentBo
 void DisplayObject::setWidth(double w) {
     const QRectF b = contentBounds();
     if (b.width() <= 0) return;
-    scaleX_ = w / b.width();
+    scaleX_ = std::copysign(w / b.width(), scaleX_);  // a mirrored object stays mirrored
 }
 
 void DisplayObject::setHeight(double h) {
     const QRectF b = contentBounds();
     if (b.height() <= 0) return;
-    scaleY_ = h / b.height();
+    scaleY_ = std::copysign(h / b.height(), scaleY_);
 }
 
 void DisplayObject::setMask(DisplayObjectPtr mask) {
