@@ -2,6 +2,8 @@
 // uploads and starts a programme of the shipped catalogue, reads the measured values, stops,
 // and ends with "upload MS ideal MS" (the time from the "Write Parameter" write to the
 // "Start Generator" answer, and round trips x latency). Exit 1 when the generator did not start.
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <charconv>
 #include <iostream>
@@ -11,10 +13,6 @@
 #include "runtime/loop.h"
 #include "runtime/storage.h"
 #include "sim/sim_device_scenario.h"
-
-#ifndef MIVRA_SOURCE_DIR
-#define MIVRA_SOURCE_DIR "."
-#endif
 
 namespace mivra::tool {
 namespace {
@@ -34,9 +32,17 @@ int usage(const std::string& why) {
     return kUsage;
 }
 
+// The shipped catalogue: of the source tree named in the environment, of the working
+// directory, of the source tree the tool was built in, or of the app directory.
 std::string defaultCatalogue() {
-    if (const char* dir = std::getenv("MIVRA_SOURCE_DIR")) return std::string(dir) + "/assets/progs.xml";
-    return Paths::inApp("progs.xml");
+    std::vector<std::string> candidates;
+    if (const char* dir = std::getenv("MIVRA_SOURCE_DIR")) candidates.push_back(std::string(dir) + "/assets/progs.xml");
+    candidates.push_back("assets/progs.xml");
+    candidates.push_back(QCoreApplication::applicationDirPath().toStdString() + "/../../../assets/progs.xml");
+    candidates.push_back(Paths::inApp("progs.xml"));
+    for (const auto& c : candidates)
+        if (QFileInfo::exists(QString::fromStdString(c))) return c;
+    return candidates.front();
 }
 
 int run(const std::vector<std::string>& argsIn) {
