@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     // Each frame tick repaints the window.
     stage->addEventListener("enterFrame", [&window](mivra::Event&) {
-        if (window) window->requestUpdate();
+        if (window) window->update();
     });
     stage->start();
 

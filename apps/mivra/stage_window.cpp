@@ -36,7 +36,7 @@ void StageWindow::mousePressEvent(QMouseEvent* e) {
     pressed_ = true;
     const QPointF p = toStage(e->position());
     stage_->pointerDown(p.x(), p.y());
-    requestUpdate();
+    update();
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e) {
@@ -49,7 +49,7 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ = false;
     const QPointF p = toStage(e->position());
     stage_->pointerUp(p.x(), p.y());
-    requestUpdate();
+    update();
 }
 
 namespace {
@@ -75,7 +75,7 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
         else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_->keyText("\n");
         else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
     }
-    requestUpdate();
+    update();
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e) {
@@ -104,7 +104,7 @@ bool StageWindow::event(QEvent* e) {
             }
         }
         e->accept();  // no mouse events made up from the touch
-        requestUpdate();
+        update();
         return true;
     }
     default:
