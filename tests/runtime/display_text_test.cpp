@@ -2,7 +2,9 @@
 // auto-size, the restricted HTML subset, measuring and scrolling.
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,38 @@ TEST_F(DisplayTextTest, FontNamesMapToInstalledFontsForTheirScripts) {
     EXPECT_FALSE(Fonts::known("Comic Sans"));
     EXPECT_EQ(Fonts::face("Comic Sans").families, Fonts::face("Avenir_Next").families);
     EXPECT_GT(Fonts::font("AvenirHeavy", 20).weight(), Fonts::font("Avenir_Next", 20).weight());
+}
+
+// What a field draws has a real glyph for every letter (no empty boxes), in every
+// language the catalogue carries, through the font that language's fields get.
+TEST_F(DisplayTextTest, LaidOutTextHasNoMissingGlyphs) {
+    struct Row {
+        const char* font;
+        const char* text;
+    } rows[] = {
+        {"Avenir_Next", "Programm läuft – Ça marche, ¿sí? Çalışıyor. Připojeno. Połączono. Conectat."},
+        {"Avenir_Next", "Подключено"},
+        {"AvenirHeavy", "Verbindung 100 %"},
+        {"myZH", "程序正在运行 程式正在執行 接続しました"},
+        {"Microsoft YaHei UI Regular", "连接设备"},
+        {"myKO", "연결되었습니다"},
+        {"myTH", "กำลังเชื่อมต่อ"},
+        {"myTH", "מחובר"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.font);
+        QTextLayout layout(QString::fromUtf8(row.text), Fonts::font(row.font, 20));
+        layout.beginLayout();
+        layout.createLine().setLineWidth(10000);
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (quint32 index : run.glyphIndexes()) {
+                ++glyphs;
+                EXPECT_NE(index, 0u) << "missing glyph in " << run.rawFont().familyName().toStdString();
+            }
+        EXPECT_GT(glyphs, 3);
+    }
 }
 
 TEST_F(DisplayTextTest, AutoSizeFitsTheBoxToTheTextAndCentreKeepsTheMiddle) {
