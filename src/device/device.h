@@ -110,6 +110,11 @@ public:
     // ---- upload and generator control
     // The parameter row, completed by the connection screen (20 entries).
     void writeParameterAndSend(const Frame& parameters);
+    // The row as the catalogue store or the connection screen holds it (numbers or decimal texts).
+    void writeParameterAndSend(const Value& entries) { writeParameterAndSend(frameFromEntries(entries)); }
+    void writeParameterAndSend(const std::array<int, kFrameSize>& entries) {
+        writeParameterAndSend(frameFromEntries(entries));
+    }
     void GeneratorStart();
     void GeneratorHalt();
     void GeneratorWeiter();

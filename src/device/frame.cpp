@@ -1,5 +1,6 @@
 #include "device/frame.h"
 
+#include <charconv>
 #include <cstdio>
 #include <span>
 
@@ -92,6 +93,29 @@ Frame encodeRaw(Frame& plain, int token) {
     patchToken(plain, token);
     masterCrcArray(plain);
     return plain;
+}
+
+Frame frameFromEntries(const Value& entries) {
+    Frame f{};
+    for (std::size_t i = 0; i < kFrameSize && i < entries.size(); ++i) {
+        const Value e = entries.at(i);
+        long v = 0;
+        if (e.isNumber()) {
+            v = e.asInt();
+        } else if (e.isText()) {
+            const std::string& t = e.asText();
+            const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (ec != std::errc() || p != t.data() + t.size()) v = 0;
+        }
+        f[i] = static_cast<std::uint8_t>(v & 0xFF);
+    }
+    return f;
+}
+
+Frame frameFromEntries(const std::array<int, kFrameSize>& entries) {
+    Frame f{};
+    for (std::size_t i = 0; i < kFrameSize; ++i) f[i] = static_cast<std::uint8_t>(entries[i] & 0xFF);
+    return f;
 }
 
 std::string hexByte(std::uint8_t b) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/value.h"
+
 namespace mivra {
 
 inline constexpr std::size_t kFrameSize = 20;
@@ -83,6 +85,12 @@ bool crcMatches(const Frame& frame);
 Frame encodeCommand(Frame& plain, int token, const FrameKey& key);
 // The raw form: token and CRC only, no check byte, no scrambling.
 Frame encodeRaw(Frame& plain, int token);
+
+// A frame from the entries a caller hands over (a parameter row of the catalogue store, the
+// connection screen's copy of it): numbers or decimal texts, each read as a decimal number and
+// kept to its low byte; entries beyond 20 are ignored, missing or unreadable ones are 0.
+Frame frameFromEntries(const Value& entries);
+Frame frameFromEntries(const std::array<int, kFrameSize>& entries);
 
 // Text forms at the Bluetooth core: decimal joined by "," (commands), two-digit
 // hexadecimal separated by blanks (answers), two-digit upper-case hexadecimal texts

@@ -145,6 +145,20 @@ TEST(TokenCounter, WrapsPastTokenEnd) {
     static_assert(TOKENEND + 1 <= 0xFFFF, "an answer's token must fit two bytes");
 }
 
+TEST(FrameEntries, NumbersAndDecimalTexts) {
+    const Value row = Value::list({Value(5), Value("0"), Value("16"), Value(3.0), Value("x1"), Value(300)});
+    const Frame f = frameFromEntries(row);
+    EXPECT_EQ(f[0], 5);
+    EXPECT_EQ(f[2], 16);
+    EXPECT_EQ(f[3], 3);
+    EXPECT_EQ(f[4], 0);   // not a decimal text
+    EXPECT_EQ(f[5], 44);  // 300 keeps its low byte
+    EXPECT_EQ(f[19], 0);  // missing entries
+    std::array<int, kFrameSize> ints{};
+    ints[10] = 257;
+    EXPECT_EQ(frameFromEntries(ints)[10], 1);
+}
+
 TEST(CommandTable, RowsAndClasses) {
     CommandoArray t;
     EXPECT_EQ(t.rows().size(), 25u);
