@@ -116,6 +116,9 @@ int run(std::vector<std::string> args) {
 #ifdef MIVRA_HAS_CORE_SYMBOLS
     prepareCorePreview(className, *symbol);
 #endif
+#ifdef MIVRA_HAS_SCREEN_SYMBOLS
+    prepareScreenPreview(className, *symbol);
+#endif
     stage->tick();
     if (show) symbol->setVisible(true);
     QImage image;

@@ -23,7 +23,7 @@ class ErrorStrings;
 
 class dauer : public Sprite {
 public:
-    static constexpr double kSize = 150;  // a programme button's drawn size
+    static constexpr double kSize = 100;  // the disc of a programme button
     static constexpr double kDegToRad = 0.0174532925;
     static constexpr std::uint32_t kDotColor = 0xFF0000;
     static constexpr std::uint32_t kTrackColor = 0xFFFFFF;

@@ -14,7 +14,12 @@ namespace mivra {
 namespace {
 constexpr int kDisabledFrame = 1;
 constexpr int kEnabledFrame = 2;
-constexpr double kLabelY = designButton::kSize * 0.72;
+// The disc (and its ring) stands in the middle of the button's box, so that the ring's
+// label below it stays inside a gallery row.
+constexpr double kDisc = BtnBack_sym::kSize;
+constexpr double kInset = (designButton::kSize - kDisc) / 2;
+constexpr double kIconScale = 0.8;
+constexpr double kLabelY = kInset + kDisc * 0.76;
 }  // namespace
 
 // ---- designButton
@@ -41,12 +46,15 @@ void designButton::showFrame(int frame) {
     auto& g = graphics();
     g.clear();
     if (frame == kEnabledFrame) {
-        g.beginFill(0xFFFFFF, 0.35);
-        g.drawCircle(kSize / 2, kSize / 2, kSize / 2 + 6);
+        // A white ring sets the disc off a page of the same colour.
+        g.lineStyle(3, 0xFFFFFF, 0.9);
+        g.beginFill(0xFFFFFF, 0.18);
+        g.drawCircle(kSize / 2, kSize / 2, kDisc / 2 + 5);
         g.endFill();
+        g.lineStyle();
     } else {
         g.beginFill(0x000000, 0.08);
-        g.drawCircle(kSize / 2, kSize / 2 + 3, kSize / 2 + 2);
+        g.drawCircle(kSize / 2, kSize / 2 + 3, kDisc / 2 + 2);
         g.endFill();
     }
 }
@@ -150,21 +158,25 @@ void designButton::stopPulse() {
 dynButton_sym::dynButton_sym() {
     back_ = std::make_shared<BtnBack_sym>();
     back_->setName("back_mc");
+    back_->setPosition(kInset, kInset);
     addChild(back_);
     iconLoad_ = std::make_shared<iconLoad_sym>();
     iconLoad_->setName("iconLoad_mc");
     iconLoad_->setMouseEnabled(false);
+    iconLoad_->setScale(kIconScale);
+    iconLoad_->setPosition(kSize * (1 - kIconScale) / 2, kSize * (1 - kIconScale) / 2 - 6);
     addChild(iconLoad_);
     setChildIndex(label_, numChildren() - 1);
 
     dauer_ = std::make_shared<dauer>();
     dauer_->setName("dauer_mc");
     dauer_->setMouseEnabled(false);
+    dauer_->setPosition(kInset, kInset);
     addChild(dauer_);
 
     ab_ = std::make_shared<AB_sym>();
     ab_->setName("ab_mc");
-    ab_->setPosition(kSize / 2 - 22, kSize * 0.80);
+    ab_->setPosition(kSize / 2 - 22, kInset + 4);
     addChild(ab_);
 
     step_ = std::make_shared<Clip>();
@@ -181,14 +193,14 @@ dynButton_sym::dynButton_sym() {
         g.curveTo(8, 21, 8, 15);
         g.lineStyle();
     }
-    step_->setPosition(6, 6);
+    step_->setPosition(kInset - 8, kInset - 8);
     step_->setMouseEnabled(false);
     step_->setVisible(false);
     addChild(step_);
 
     exit_ = std::make_shared<exit_sym>();
     exit_->setName("exit_mc");
-    exit_->setPosition(kSize - 40, -4);
+    exit_->setPosition(kSize - kInset - 30, kInset - 14);
     exit_->setVisible(false);
     addChild(exit_);
     back_->setBackcolor(backColor);

@@ -2,11 +2,16 @@
 
 #include "runtime/display/symbols.h"
 #include "screens/back_shape.h"
+#include "screens/config_sym.h"
 #include "screens/dauer.h"
 #include "screens/dyn_button_sym.h"
+#include "screens/first_pages.h"
 #include "screens/header_sym.h"
+#include "screens/hilfe.h"
 #include "screens/icons.h"
+#include "screens/image_holder_sym.h"
 #include "screens/info_block_sym.h"
+#include "screens/kvt_shared_object_sprite.h"
 #include "screens/small_controls.h"
 #include "screens/touchlist/touch_list.h"
 
@@ -32,6 +37,22 @@ void registerScreenSymbols() {
     r.add<designButton>("designButton");
     r.add<dynButton_sym>("dynButton_sym");
     r.add<TouchList>("TouchList");
+    r.add<clearExt_sym>("clearExt_sym");
+    r.add<neuenMivraSuchen_sym>("neuenMivraSuchen_sym");
+    r.add<myList_sym>("myList_sym");
+    r.add<config_sym>("config_sym");
+    r.add<kvtSharedObject_sprite>("kvtSharedObject_sprite");
+    r.add<circle_in_circle_stage>("circle_in_circle_stage");
+    r.add<eol_btn>("eol_btn");
+    r.add<hinweis_sym>("hinweis_sym");
+    r.add<Seite2_sym>("Seite2_sym");
+    r.add<disclaimer_sym>("disclaimer_sym");
+    r.add<StartLogo_sym>("StartLogo_sym");
+    r.add<imageHolder_sym>("imageHolder_sym");
+    r.add<hilfe>("hilfe");
+    r.add<Start_btn_sym>("Start_btn_sym");
+    r.add<Abbrechen_btn_sym>("Abbrechen_btn_sym");
+    r.add<weiterWeiss_btn_sym>("weiterWeiss_btn_sym");
     icons::registerIconSymbols();
 }
 

@@ -1,10 +1,22 @@
 #pragma once
 // The screens' and controls' drawn symbols.
 
+#include <string>
+
 namespace mivra {
+
+class DisplayObject;
 
 // Registers every screen, control and programme icon symbol by its class name (a second
 // call changes nothing).
 void registerScreenSymbols();
+
+// For pictures of a screen outside the app (mivra-tool render): puts a symbol of this
+// library, as made by class name and placed on a stage, into the state the controller
+// would give it, from the shipped catalogue in the app directory in the current
+// language (the gallery with its released buttons uncovered, the help dialog of the
+// first programme, the settings dialog opened, the first pages with their texts).
+// Symbols that need nothing are left alone; returns whether anything was done.
+bool prepareScreenPreview(const std::string& className, DisplayObject& symbol);
 
 }  // namespace mivra

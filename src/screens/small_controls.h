@@ -36,7 +36,7 @@ private:
 // The disc behind a programme button's icon, tinted in the programme's colour.
 class BtnBack_sym : public Sprite {
 public:
-    static constexpr double kSize = 150;  // the symbol's drawn size, that of a programme button
+    static constexpr double kSize = 100;  // the symbol's drawn size: the disc of a programme button
     BtnBack_sym();
     void setBackcolor(std::uint32_t rgb);
     const std::shared_ptr<Shape>& disc() const { return disc_; }
