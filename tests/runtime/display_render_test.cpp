@@ -176,6 +176,15 @@ TEST_F(DisplayRenderTest, PicturesLoadLaterThroughTheLoopOrReportAnError) {
     runDue();
     EXPECT_EQ(events, (std::vector<std::string>{"complete"}));
 
+    // JPEG too.
+    ASSERT_TRUE(png.save(QString::fromStdString(appDir() + "/seiten/pic.jpg"), "JPEG"));
+    events.clear();
+    p->load("seiten/pic.jpg");
+    runDue();
+    EXPECT_EQ(events, (std::vector<std::string>{"complete"}));
+    p->load("seiten/pic.png");
+    runDue();
+
     auto stage = Stage::create();
     p->setPosition(20, 20);
     stage->addChild(p);
