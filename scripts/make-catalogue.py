@@ -66,7 +66,7 @@ PAGES = [
       "Terapist programları", "Программы терапевта"]),
     # Kept in the document but hidden: its page and buttons are left out of the gallery.
     ("Seite Archiv", False, 0x6B7A86,
-     ["Archiv", "Archive", "封存", "Archív", "Archives", "Arquivo", "Arhivă", "存档", "Arhiva", "Archivo",
+     ["Archiv", "Archive", "存檔", "Archív", "Archives", "Arquivo", "Arhivă", "存档", "Arhiva", "Archivo",
       "Archiwum", "Archief", "Arşiv", "Архив"]),
 ]
 # Pages the user can move through: every shown page.
@@ -138,7 +138,7 @@ PROGRAMMES = [
          labels=["Vitalität in Stufen", "Vitality in steps", "分段活力", "Vitalita v krokoch",
                  "Vitalité par étapes", "Vitalidade por etapas", "Vitalitate în etape", "分段活力",
                  "Vitalnost u koracima", "Vitalidad por etapas", "Witalność etapami", "Vitaliteit in stappen",
-                 "Adım adım canlılık", "Бодрость по шагам"]),
+                 "Adım adım canlılık", "Бодрость поэтапно"]),
     # Page 3: muscles and joints
     dict(name="RUECKEN", page=3, form=BIPHASISCH, amp=45, freq="77.6", dauer=20,
          labels=["Rücken", "Back", "背部", "Chrbát", "Dos", "Costas", "Spate", "背部", "Leđa", "Espalda", "Plecy",
