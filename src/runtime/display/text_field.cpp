@@ -174,7 +174,18 @@ void TextField::setHtmlText(const std::string& html) {
     std::vector<std::optional<std::uint32_t>> colors;
     bool fontTaken = false;
     TextFormat fieldFormat = defaultFormat_;
-    auto utf16Length = [&] { return static_cast<int>(QString::fromStdString(out).size()); };
+    // UTF-16 length of `out` so far, counted on from where the last count stopped
+    // (`out` only grows while spans are open): lead bytes of four-byte sequences
+    // count two units, other lead bytes one, continuation bytes none.
+    std::size_t countedBytes = 0;
+    int countedUnits = 0;
+    auto utf16Length = [&] {
+        for (; countedBytes < out.size(); ++countedBytes) {
+            const auto b = static_cast<unsigned char>(out[countedBytes]);
+            if ((b & 0xC0) != 0x80) countedUnits += b >= 0xF0 ? 2 : 1;
+        }
+        return countedUnits;
+    };
     auto openSpan = [&] {
         // A new stretch starts whenever the style changes.
         Span s;
@@ -241,8 +252,10 @@ void TextField::setHtmlText(const std::string& html) {
             continue;
         }
         if (c == '&') {
-            const std::size_t end = html.find(';', i);
-            if (end != std::string::npos && end - i <= 10) {
+            // Entities are short: look for the ';' only a few characters on.
+            const std::size_t rel = html.substr(i, 12).find(';');
+            if (rel != std::string::npos) {
+                const std::size_t end = i + rel;
                 const std::string ent = html.substr(i + 1, end - i - 1);
                 bool known = true;
                 if (ent == "amp") out += '&';
