@@ -67,6 +67,16 @@ int run(const std::vector<std::string>& argsIn) {
         return kUsage;
     }
 
+    // A two-device programme runs its reference programme on device B.
+    std::optional<sim::ScenarioProgramme> b;
+    if (devices == 2 && p->ref != "NA") {
+        b = sim::readCatalogueProgramme(catalogue, p->ref, &error);
+        if (!b) {
+            std::cerr << "run: " << error << "\n";
+            return kUsage;
+        }
+    }
+
     // The settings and trace files of this run live in a folder of their own.
     QTemporaryDir storage;
     Paths::setStorageDir(storage.path().toStdString());
@@ -86,7 +96,7 @@ int run(const std::vector<std::string>& argsIn) {
             std::cout << "connect failed\n";
             return kCheckFailed;
         }
-        timing = scenario.upload(*p);
+        timing = scenario.upload(*p, b ? &*b : nullptr);
         if (timing.started) {
             scenario.readValues();
             scenario.stop();

@@ -21,9 +21,9 @@ namespace {
 
 class FixedCatalogue : public DeviceCatalogue {
 public:
-    StepSequence stepsForChannel(int) override { return steps; }
+    StepSequence stepsForChannel(int kanal) override { return kanal == 2 ? stepsB : stepsA; }
     bool sentAdress(const std::string&, const std::string&) override { return true; }
-    StepSequence steps;
+    StepSequence stepsA, stepsB;
 };
 
 long wholeNumber(const pugi::xml_node& n, const char* child) {
@@ -74,10 +74,22 @@ std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path,
                 out.steps.steps.push_back({wholeNumber(s, "M"), wholeNumber(s, "S"), wholeNumber(s, "I"),
                                            wholeNumber(s, "F"), wholeNumber(s, "D")});
         }
+        if (const char* ref = p.child("Ref").text().as_string(""); *ref) out.ref = ref;
         complete(out);
         return out;
     }
     if (error) *error = "the catalogue has no programme " + std::to_string(n) + " (it has " + std::to_string(i) + ")";
+    return std::nullopt;
+}
+
+std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path, const std::string& name,
+                                                         std::string* error) {
+    pugi::xml_document doc;
+    if (!doc.load_file(path.c_str())) return readCatalogueProgramme(path, 0, error);  // says why
+    int i = 0;
+    for (pugi::xml_node p = doc.document_element().child("programm"); p; p = p.next_sibling("programm"), ++i)
+        if (name == p.attribute("name").value()) return readCatalogueProgramme(path, i, error);
+    if (error) *error = "the catalogue has no programme named " + name;
     return std::nullopt;
 }
 
@@ -114,7 +126,8 @@ DeviceScenario::DeviceScenario(int devices, double latencyMs, bool virtualClock)
         addresses_.push_back(address);
     }
     auto catalogue = std::make_shared<FixedCatalogue>();
-    steps_ = &catalogue->steps;
+    stepsA_ = &catalogue->stepsA;
+    stepsB_ = &catalogue->stepsB;
     catalogue_ = catalogue;
     hub_ = std::make_unique<SimDeviceHub>(catalogue_);
     bluetoothCore::getInstance().Initialize();
@@ -189,11 +202,15 @@ bool DeviceScenario::connect() {
     return ok;
 }
 
-UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme) {
+UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const ScenarioProgramme* programmeB) {
     UploadTiming t;
-    *steps_ = programme.steps;
+    const ScenarioProgramme& b = programmeB ? *programmeB : programme;
+    *stepsA_ = programme.steps;
+    *stepsB_ = b.steps;
     log("programme " + std::to_string(programme.number) + " " + programme.name + " steps " +
         std::to_string(programme.steps.steps.size()));
+    if (addresses_.size() > 1 && programmeB)
+        log("programme B " + std::to_string(b.number) + " " + b.name + " steps " + std::to_string(b.steps.steps.size()));
     const std::size_t n = addresses_.size();
     std::vector<int> trips(n, 0);
     std::vector<double> startedAt(n, -1);
@@ -216,8 +233,10 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme) {
         };
     }
     std::vector<Frame> rows(n, programme.row);
+    if (n > 1) rows[1] = b.row;
     hub_->writeParameterAndSend(addresses_, rows);
-    const double budget = 10000 + 4 * latencyMs_ * (static_cast<double>(programme.steps.steps.size()) + 8);
+    const double budget =
+        10000 + 4 * latencyMs_ * (static_cast<double>(std::max(programme.steps.steps.size(), b.steps.steps.size())) + 8);
     t.started = waitFor(
         [&] {
             for (double s : startedAt)

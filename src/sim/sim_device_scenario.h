@@ -35,11 +35,15 @@ struct ScenarioProgramme {
     std::string name;
     Frame row{};
     StepSequence steps;
+    std::string ref = "NA";  // the reference programme that device B runs, by name; "NA" for none
 };
 
 // Programme n (counted from 0, as the catalogue numbers them) of a catalogue file, with the
 // parameter row built and completed as the catalogue store and the connection screen do.
 std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path, int n, std::string* error = nullptr);
+// The programme of that name (the reference of a two-device programme).
+std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path, const std::string& name,
+                                                         std::string* error = nullptr);
 // A made-up programme: minutes of duration, or `steps` steps of 1.5 s each.
 ScenarioProgramme syntheticProgramme(int number, int minutes, int steps);
 
@@ -65,8 +69,9 @@ public:
 
     // Connects the devices and waits for their first measured values.
     bool connect();
-    // Uploads the programme (on both devices of a two-device run) and starts it.
-    UploadTiming upload(const ScenarioProgramme& programme);
+    // Uploads the programme and starts it; in a two-device run device B gets `programmeB`
+    // (its reference programme) or, without one, the same programme.
+    UploadTiming upload(const ScenarioProgramme& programme, const ScenarioProgramme* programmeB = nullptr);
     // One measured-value read of each device: the remaining seconds, -1 when none came.
     std::vector<double> readValues();
     // Stops the generators: true when every device answered.
@@ -89,7 +94,8 @@ private:
     std::vector<std::shared_ptr<SimDevice>> devices_;
     std::shared_ptr<DeviceCatalogue> catalogue_;
     std::unique_ptr<SimDeviceHub> hub_;
-    StepSequence* steps_ = nullptr;
+    StepSequence* stepsA_ = nullptr;
+    StepSequence* stepsB_ = nullptr;
 };
 
 }  // namespace mivra::sim

@@ -4,6 +4,7 @@
 
 #include "core/my_shared_object.h"
 #include "core/stati.h"
+#include "sim/sim_device.h"
 #include "sim/sim_device_hub.h"
 #include "sim/sim_device_scenario.h"
 #include "support/fixtures.h"
@@ -62,6 +63,19 @@ TEST_F(ScenarioTest, CatalogueProgrammeWithItsSteps) {
     EXPECT_EQ(p->row[9], 20);   // minutes
     EXPECT_EQ(p->row[10], 4);   // the programme number
     EXPECT_EQ(p->row[11], 8);   // the step count
+    EXPECT_EQ(p->ref, "NA");
+    // A two-device programme names the reference programme that device B runs.
+    const auto duo = sim::readCatalogueProgramme(sourceDir() + "/assets/progs.xml", "RUECKEN_DUO", &error);
+    ASSERT_TRUE(duo) << error;
+    EXPECT_EQ(duo->ref, "RUECKEN_DUO_B");
+    const auto ref = sim::readCatalogueProgramme(sourceDir() + "/assets/progs.xml", duo->ref, &error);
+    ASSERT_TRUE(ref) << error;
+    EXPECT_EQ(ref->row[10], duo->row[10] + 1);
+    sim::DeviceScenario s(2, 20, true);
+    ASSERT_TRUE(s.connect());
+    EXPECT_TRUE(s.upload(*duo, &*ref).started);
+    EXPECT_EQ(s.simDevice(1).protocol().programmeNumber(), ref->number);
+    EXPECT_EQ(s.simDevice(0).protocol().programmeNumber(), duo->number);
 }
 
 }  // namespace
