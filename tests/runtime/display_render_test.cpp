@@ -129,6 +129,28 @@ TEST_F(DisplayRenderTest, TextIsDrawnInsideItsBoxInItsColour) {
     }
 }
 
+TEST_F(DisplayRenderTest, HtmlColourAppliesToItsStretchOnly) {
+    auto stage = Stage::create();
+    stage->setColor(0xFFFFFF);
+    auto f = std::make_shared<TextField>();
+    f->setDefaultTextFormat(TextFormat("AvenirHeavy", 40, 0x000000));
+    f->setFieldSize(400, 60);
+    f->setHtmlText("ÜÜÜ<font color=\"#FF0000\">███</font>");
+    stage->addChild(f);
+    const QImage img = render::stage(*stage);
+    int red = 0, redLeft = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+                ++red;
+                if (x < f->textWidth() / 3) ++redLeft;
+            }
+        }
+    EXPECT_GT(red, 100);    // the blocks are red
+    EXPECT_EQ(redLeft, 0);  // the Ü before them are not
+}
+
 TEST_F(DisplayRenderTest, ObjectRenderIsCutToTheObjectsBounds) {
     auto stage = Stage::create();
     auto s = std::make_shared<Sprite>();
