@@ -204,6 +204,7 @@ void device::connect(bool on) {
     if (!initialised_) return;
     blestop_bln_ = false;
     auto& stati = Stati::getInstance();
+    const auto alive = alive_;
     if (on) {
         if (DeviceInfo.connected) {
             report(DEVICESTATUS, CONNECTED);
@@ -215,6 +216,7 @@ void device::connect(bool on) {
         } else {
             stati.setBlueToothStatus(Stati::CONNECTNOK);
         }
+        if (!*alive || !initialised_) return;  // the hub may drop the engine inside a report
         resetReconnectTimer();
         reconnectTimer_->start();
         return;
@@ -225,6 +227,7 @@ void device::connect(bool on) {
     } else {
         stati.setBlueToothStatus(Stati::DISCONNECTNOK);
     }
+    if (!*alive) return;
     resetReconnectTimer();
     DeviceInfo.disconnect_on_command = true;
 }
