@@ -12,6 +12,7 @@
 #include "screens/image_holder_sym.h"
 #include "screens/info_block_sym.h"
 #include "screens/kvt_shared_object_sprite.h"
+#include "screens/list_widgets.h"
 #include "screens/small_controls.h"
 #include "screens/touchlist/touch_list.h"
 
@@ -40,6 +41,8 @@ void registerScreenSymbols() {
     r.add<clearExt_sym>("clearExt_sym");
     r.add<neuenMivraSuchen_sym>("neuenMivraSuchen_sym");
     r.add<myList_sym>("myList_sym");
+    r.add<myList_config_sym>("myList_config_sym");
+    r.add<myList_filter_sym>("myList_filter_sym");
     r.add<config_sym>("config_sym");
     r.add<kvtSharedObject_sprite>("kvtSharedObject_sprite");
     r.add<circle_in_circle_stage>("circle_in_circle_stage");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/kvt_shared_object_sprite.h"
+#include "screens/list_widgets.h"
 #include "screens/touchlist/touch_list_item_renderer.h"
 #include "screens_fixture.h"
 
@@ -198,6 +199,33 @@ TEST_F(SettingsTest, ScreenAnswersPassThroughInOrderAsTheSameRecord) {
     EXPECT_EQ(sent[0], "config_sym CONFIG OPEN");
     EXPECT_EQ(sent[1], "config_sym CONFIG CHECKOUTVERSION");
     EXPECT_TRUE(records[1].sameAs(screenRecord));
+}
+
+}  // namespace
+}  // namespace mivra
+
+namespace mivra {
+namespace {
+
+class ListWidgetsTest : public test::ScreensTest {};
+
+TEST_F(ListWidgetsTest, TextListNarrowsByFirstLetterAndColumnKeepsUsedLetters) {
+    auto texts = std::make_shared<myList_config_sym>();
+    auto column = std::make_shared<myList_filter_sym>();
+    stage->addChild(texts);
+    stage->addChild(column);
+    EXPECT_EQ(column->rowTexts().size(), 28u);  // "*", A..Z, "*"
+    const std::vector<std::string> names = {"Berlin", "bonn", "Aachen", "Zug"};
+    texts->setData(names);
+    EXPECT_EQ(texts->touchList()->length(), 4);
+    EXPECT_EQ(texts->touchList()->scrollListHeight(), 4 * myList_config_sym::kRowHeight);
+    texts->filterList("B");
+    EXPECT_EQ(texts->touchList()->length(), 2);
+    texts->filterList("*");
+    EXPECT_EQ(texts->touchList()->length(), 4);
+    column->maskList(names);
+    EXPECT_EQ(column->rowTexts(), (std::vector<std::string>{"*", "A", "B", "Z", "*"}));
+    EXPECT_EQ(column->touchList()->scrollListHeight(), 2 * 50 + 3 * 60);
 }
 
 }  // namespace
