@@ -12,6 +12,7 @@
 #include "runtime/display/display_events.h"
 #include "runtime/display/fonts.h"
 #include "runtime/display/text_field.h"
+#include "runtime/storage.h"
 #include "support/fixtures.h"
 
 namespace mivra {
@@ -98,6 +99,33 @@ TEST_F(DisplayTextTest, LaidOutTextHasNoMissingGlyphs) {
             }
         EXPECT_GT(glyphs, 3);
     }
+}
+
+TEST_F(DisplayTextTest, TheFontTableComesFromTheAppDirectoryWithTheBuiltInOneBehindIt) {
+    // The temporary app directory has no table: the built-in one.
+    const auto builtInNames = Fonts::names();
+    std::vector<QStringList> builtInFaces;
+    for (const auto& n : builtInNames) builtInFaces.push_back(Fonts::face(n).families);
+    ASSERT_EQ(builtInNames.size(), 7u);
+
+    // The shipped table says the same.
+    Paths::setAppDir(test::sourceDir() + "/assets");
+    EXPECT_EQ(Fonts::names(), builtInNames);
+    for (std::size_t i = 0; i < builtInNames.size(); ++i)
+        EXPECT_EQ(Fonts::face(builtInNames[i]).families, builtInFaces[i]) << builtInNames[i];
+    EXPECT_EQ(Fonts::face("AvenirHeavy").weight, QFont::Black);
+
+    // A table of one's own replaces it; a broken one falls back.
+    Paths::setAppDir(appDir());
+    ASSERT_TRUE(files::writeAtomically(appDir() + "/fonts.json",
+                                       R"({"myKO": {"families": ["DejaVu Sans"], "weight": 700}})"));
+    Paths::setAppDir(appDir() + "/.");  // another directory string: read again
+    EXPECT_EQ(Fonts::face("myKO").families, QStringList{"DejaVu Sans"});
+    EXPECT_EQ(Fonts::font("myKO", 20).weight(), QFont::Bold);
+    ASSERT_TRUE(files::writeAtomically(appDir() + "/fonts.json", R"({"myKO": {"weight": 700}})"));
+    Paths::setAppDir(appDir() + "/./.");
+    EXPECT_EQ(Fonts::names(), builtInNames);
+    Paths::setAppDir(appDir());
 }
 
 TEST_F(DisplayTextTest, AutoSizeFitsTheBoxToTheTextAndCentreKeepsTheMiddle) {

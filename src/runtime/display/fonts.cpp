@@ -1,18 +1,27 @@
 #include "runtime/display/fonts.h"
 
+#include <QDebug>
 #include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
+
+#include "runtime/storage.h"
 
 namespace mivra {
 
 namespace {
+using Table = std::vector<std::pair<std::string, FontFace>>;
+using Json = nlohmann::ordered_json;
+
 // Scripts beyond Latin and Cyrillic come from the families after the first, so a
 // Latin font still shows a Hebrew or Thai word the catalogue gives it.
 const QStringList kLatin{"Noto Sans", "DejaVu Sans", "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans CJK SC",
                          "Noto Sans CJK KR"};
 
-const std::vector<std::pair<std::string, FontFace>>& table() {
-    static const std::vector<std::pair<std::string, FontFace>> t{
+// The same table as the shipped assets/fonts.json, for an app directory without one.
+const Table& builtIn() {
+    static const Table t{
         {"Avenir_Next", {kLatin, QFont::Normal}},
         {"Avenir_Next_Medium", {kLatin, QFont::Medium}},
         {"AvenirHeavy", {kLatin, QFont::Black}},
@@ -24,6 +33,51 @@ const std::vector<std::pair<std::string, FontFace>>& table() {
         {"Microsoft YaHei UI Regular", {{"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans"}, QFont::Normal}},
     };
     return t;
+}
+
+// Reads {"name": {"families": [...], "weight": 100..900}, ...}; nullopt when the file
+// is missing, broken or names no font.
+std::optional<Table> readTable(const std::string& path) {
+    const auto text = files::read(path);
+    if (!text) return std::nullopt;
+    const Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || doc.empty()) {
+        qWarning("fonts: %s is not a font table; using the built-in one", path.c_str());
+        return std::nullopt;
+    }
+    Table t;
+    for (const auto& [name, entry] : doc.items()) {
+        FontFace face;
+        if (!entry.is_object() || !entry.contains("families") || !entry["families"].is_array()) {
+            qWarning("fonts: %s: entry \"%s\" has no family list; using the built-in table", path.c_str(), name.c_str());
+            return std::nullopt;
+        }
+        for (const auto& f : entry["families"])
+            if (f.is_string()) face.families << QString::fromStdString(f.get<std::string>());
+        if (face.families.isEmpty()) {
+            qWarning("fonts: %s: entry \"%s\" names no family; using the built-in table", path.c_str(), name.c_str());
+            return std::nullopt;
+        }
+        const int weight = entry.contains("weight") && entry["weight"].is_number_integer() ? entry["weight"].get<int>() : 400;
+        face.weight = std::clamp(weight, 100, 900);
+        t.emplace_back(name, std::move(face));
+    }
+    return t;
+}
+
+// The table of the current app directory, read once per directory.
+const Table& table() {
+    static std::string loadedFor;
+    static Table current;
+    static bool loaded = false;
+    const std::string path = Paths::inApp("fonts.json");
+    if (!loaded || path != loadedFor) {
+        loadedFor = path;
+        loaded = true;
+        auto t = readTable(path);
+        current = t ? std::move(*t) : builtIn();
+    }
+    return current;
 }
 }  // namespace
 
@@ -42,9 +96,12 @@ bool known(const std::string& name) {
 }
 
 FontFace face(const std::string& name) {
-    for (const auto& [n, f] : table())
+    const Table& t = table();
+    for (const auto& [n, f] : t)
         if (n == name) return f;
-    return table().front().second;
+    for (const auto& [n, f] : t)
+        if (n == "Avenir_Next") return f;
+    return t.front().second;
 }
 
 QFont font(const std::string& name, double pixelSize, bool bold, bool italic) {

@@ -4,9 +4,12 @@
 // The app names its fonts as the design does ("Avenir_Next", "Avenir_Next_Medium",
 // "AvenirHeavy", "myZH", "myKO", "myTH", "Microsoft YaHei UI Regular"); each name maps
 // to a list of installed families (free Debian fonts) tried in order, so that Latin,
-// Cyrillic, CJK, Hangul, Thai and Hebrew all show. The table is in fonts.cpp; the
-// families come with scripts/install-deps.sh (fonts-noto-core, fonts-noto-cjk,
-// fonts-dejavu, fonts-thai-tlwg). Unknown names fall back to the "Avenir_Next" list.
+// Cyrillic, CJK, Hangul, Thai and Hebrew all show. The table is "fonts.json" of the
+// app directory (shipped as assets/fonts.json: {"name": {"families": [...],
+// "weight": 100..900}}), read once per app directory; without one, or with a broken
+// one, the same table built in here serves. The families come with
+// scripts/install-deps.sh (Noto, Noto CJK, DejaVu, thai-tlwg). Unknown names fall
+// back to the "Avenir_Next" entry.
 
 #include <QFont>
 #include <QStringList>
@@ -17,7 +20,7 @@ namespace mivra {
 
 struct FontFace {
     QStringList families;  // tried in order
-    int weight = QFont::Normal;
+    int weight = QFont::Normal;  // 100 .. 900, as QFont::Weight
 };
 
 namespace Fonts {
