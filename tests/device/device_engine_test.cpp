@@ -421,6 +421,41 @@ TEST_F(DeviceTest, ReconnectWatchdogUpToItsLimit) {
     EXPECT_EQ(connects, 4);  // the watchdog stays stopped
 }
 
+TEST_F(DeviceTest, WatchdogWithoutScanPermissionStopsAfterOneExpiry) {
+    hub->BLeConnect({kB});
+    engine(kB).DeviceInfo.para_bltScan = false;
+    radio->clearCalls();
+    advance(7000 * 3);
+    int connects = 0;
+    for (const auto& c : radio->calls()) connects += c.word == "connect";
+    EXPECT_EQ(connects, 0);
+    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);  // one expiry, then the watchdog is reset
+    // reKonnekt asks for a connection once the scan is allowed again.
+    engine(kB).DeviceInfo.para_bltScan = true;
+    engine(kB).reKonnekt(true);
+    connects = 0;
+    for (const auto& c : radio->calls()) connects += c.word == "connect";
+    EXPECT_EQ(connects, 1);
+}
+
+TEST_F(DeviceTest, MeasuringPollRunsAsOftenAsAsked) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    advance(500);
+    hub->clearReports();
+    engine().SetMesswerteTimerAndStart(3);
+    advance(2000 * 6);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 3);
+    engine().MesswerteTimerStartStop(false);
+    hub->clearReports();
+    engine().SetMesswerteTimerAndStart(0);
+    advance(2000 * 4 + 100);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 4);
+    engine().MesswerteTimerStartStop(false);
+    advance(10000);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 4);
+}
+
 TEST_F(DeviceTest, RefusedConnectStillStartsTheWatchdog) {
     radio->faults(kA).refuseConnect = true;
     hub->BLeConnect({kA});
