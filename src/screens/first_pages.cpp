@@ -249,17 +249,17 @@ StartLogo_sym::StartLogo_sym() : Clip(2) {
     hinweis_->setPosition(kLeft, 500);
     hinweis_->setVisible(false);
     frame1_->addChild(hinweis_);
+    // Made now so that the controller may give it texts at any time; it joins the tree
+    // (and so has its first frame) only when the second frame is shown.
+    seite2_ = std::make_shared<Seite2_sym>();
+    seite2_->setName("seite2_mc");
     gotoAndStop(1);
 }
 
 void StartLogo_sym::showFrame(int frame) {
     if (frame1_) frame1_->setVisible(frame == 1);
-    if (frame == 2 && !seite2_) {
-        seite2_ = std::make_shared<Seite2_sym>();
-        seite2_->setName("seite2_mc");
-        addChild(seite2_);
-    }
-    if (seite2_) seite2_->setVisible(frame == 2);
+    if (frame == 2 && seite2_ && seite2_->parent() != this) addChild(seite2_);
+    if (seite2_ && seite2_->parent() == this) seite2_->setVisible(frame == 2);
 }
 
 void StartLogo_sym::gotoSeite2() {

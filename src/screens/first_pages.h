@@ -120,7 +120,7 @@ public:
     const std::shared_ptr<circle_in_circle_stage>& circleInCircle_mc() const { return spinner_; }
     const std::shared_ptr<TextField>& affirmation_txt() const { return affirmation_; }
     const std::shared_ptr<hinweis_sym>& hinweis_mc() const { return hinweis_; }
-    // Null until the second frame is shown.
+    // The second page; on the tree (and so past its first frame) once the second frame shows.
     const std::shared_ptr<Seite2_sym>& seite2_mc() const { return seite2_; }
 
 protected:

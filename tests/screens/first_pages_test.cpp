@@ -102,10 +102,12 @@ TEST_F(FirstPagesTest, GotoSeite2ShowsThePageOnceAndForwardsItsSignalsOnce) {
     logo->gotoSeite2();
     advance(3999);
     EXPECT_EQ(logo->currentFrame(), 1);
-    EXPECT_EQ(logo->seite2_mc(), nullptr);
+    ASSERT_NE(logo->seite2_mc(), nullptr);
+    EXPECT_EQ(logo->seite2_mc()->stage(), nullptr);
+    EXPECT_TRUE(sent.empty());
     advance(1);
     EXPECT_EQ(logo->currentFrame(), 2);
-    ASSERT_NE(logo->seite2_mc(), nullptr);
+    EXPECT_NE(logo->seite2_mc()->stage(), nullptr);
     EXPECT_FALSE(logo->affirmation_txt()->visible());
     advance(100);  // the page's first frame comes with the next stage tick
     EXPECT_EQ(sent, (std::vector<std::string>{"Seite2 ONENTERINGFRAME Seite2_geladen"}));

@@ -89,6 +89,9 @@ TEST_F(GalleryTest, MaskReleasesWithholdsAndPartnersGetNoButton) {
     }
     EXPECT_GT(released, 0);
     EXPECT_EQ(withheld, 2);  // the two zeros of the shipped mask
+    // A button of the hidden archive page has no record and so no button.
+    EXPECT_EQ(table.find("schlaf_klassisch_mc"), nullptr);
+    EXPECT_EQ(g->button("schlaf_klassisch_mc"), nullptr);
 }
 
 TEST_F(GalleryTest, TwoDeviceButtonsAreDimmedInOneDeviceMode) {
