@@ -68,6 +68,10 @@ std::shared_ptr<dynButton_sym> helpButtonFor(const std::string& name) {
 }  // namespace
 
 bool prepareScreenPreview(const std::string& className, DisplayObject& symbol) {
+    // The registry reads the stored settings through the same stored object (the settings
+    // dialog hands it over in the app).
+    Stati::getInstance().setSoStatus(MySharedObject::getInstance().SO());
+    MySharedObject::getInstance().savedValue();
     auto& prog = Programme::getInstance();
     ErrorStrings* texts = &prog.getErrorStrings();
 
