@@ -182,16 +182,14 @@ dynButton_sym::dynButton_sym() {
     step_ = std::make_shared<Clip>();
     step_->setName("step_mc");
     {
+        // Three rising steps on a white badge: a programme made of steps that runs by itself.
         auto& g = step_->graphics();
         art::disc(g, 14, 14, 14, 0xFFFFFF);
-        art::iconStroke(g, art::kText, 2.5);
-        g.moveTo(8, 14);
-        g.curveTo(8, 7, 14, 7);
-        g.curveTo(20, 7, 20, 13);
-        g.moveTo(20, 14);
-        g.curveTo(20, 21, 14, 21);
-        g.curveTo(8, 21, 8, 15);
-        g.lineStyle();
+        g.beginFill(art::kText, 1);
+        g.drawRect(6, 15, 4, 5);
+        g.drawRect(12, 11, 4, 9);
+        g.drawRect(18, 7, 4, 13);
+        g.endFill();
     }
     step_->setPosition(kInset - 8, kInset - 8);
     step_->setMouseEnabled(false);

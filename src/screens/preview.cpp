@@ -126,6 +126,27 @@ bool prepareScreenPreview(const std::string& className, DisplayObject& symbol) {
         logo->setAffirmation(texts, "Frequenzen für Dein Leben");
         return true;
     }
+    if (auto* button = dynamic_cast<dynButton_sym*>(&symbol)) {
+        // A running programme: enlarged in the middle, a quarter done, in contact.
+        button->setName("schlaf_mc");
+        button->init("schlaf_mc", 1);
+        button->setFree();
+        button->setBackcolor(0x0F766E);
+        button->setLabelText("S");
+        button->dauer_mc()->setErrorStrings(texts);
+        button->dauer_mc()->setLabel("Schlaf");
+        button->dauer_mc()->setMascColor(0x0F766E, 1);
+        button->dauer_mc()->setNullStart(1200);
+        for (int reading = 0; reading < 2; ++reading) {
+            button->dauer_mc()->setDauer(dauer::angleFor(900, 1200), 0xFFFFFF, false);
+            button->dauer_mc()->setFrequenz(77.6, 0, 40, true, false);
+            button->dauer_mc()->setStrom(0, 0, false, false);
+        }
+        button->enableButton();
+        button->setPosition(button->Xmiddle, button->Ymiddle);
+        button->setScale(button->vergroesserung);
+        return true;
+    }
     if (auto* header = dynamic_cast<header_sym*>(&symbol)) {
         header->setVisible(true);
         header->showBattery(78);
