@@ -32,6 +32,7 @@ public:
     Stage();
     ~Stage() override;
 
+    // Like every display object the stage lives in a shared_ptr.
     static std::shared_ptr<Stage> create() { return std::make_shared<Stage>(); }
 
     double stageWidth() const { return kWidth; }
@@ -79,9 +80,6 @@ public:
     // listener prevented the default.
     bool keyDown(int keyCode, int charCode = 0);
     bool keyUp(int keyCode, int charCode = 0);
-
-    // The stage is its own stage; it has no parent.
-    bool isInteractive() const override { return true; }
 
 private:
     void tickTree(DisplayObject& obj, int step);
