@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <algorithm>
+#include <optional>
 
 namespace mivra {
 
@@ -135,56 +136,79 @@ QPainterPath stroked(const Piece& p) {
 }  // namespace
 
 void Graphics::beginFill(std::uint32_t color, double alpha) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::BeginFill, {}, color & 0xFFFFFFu, alpha});
 }
-void Graphics::endFill() { commands_.push_back({GraphicsCommand::Kind::EndFill, {}}); }
+void Graphics::endFill() { changed(); commands_.push_back({GraphicsCommand::Kind::EndFill, {}}); }
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::LineStyle, {thickness}, color & 0xFFFFFFu, alpha});
 }
-void Graphics::moveTo(double x, double y) { commands_.push_back({GraphicsCommand::Kind::MoveTo, {x, y}}); }
-void Graphics::lineTo(double x, double y) { commands_.push_back({GraphicsCommand::Kind::LineTo, {x, y}}); }
+void Graphics::moveTo(double x, double y) { changed(); commands_.push_back({GraphicsCommand::Kind::MoveTo, {x, y}}); }
+void Graphics::lineTo(double x, double y) { changed(); commands_.push_back({GraphicsCommand::Kind::LineTo, {x, y}}); }
 void Graphics::curveTo(double cx, double cy, double ax, double ay) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::CurveTo, {cx, cy, ax, ay}});
 }
 void Graphics::drawRect(double x, double y, double w, double h) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::DrawRect, {x, y, w, h}});
 }
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::DrawRoundRect, {x, y, w, h, ew, eh < 0 ? ew : eh}});
 }
 void Graphics::drawCircle(double x, double y, double r) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::DrawCircle, {x, y, r}});
 }
 void Graphics::drawEllipse(double x, double y, double w, double h) {
+    changed();
     commands_.push_back({GraphicsCommand::Kind::DrawEllipse, {x, y, w, h}});
 }
-void Graphics::clear() { commands_.clear(); }
+void Graphics::clear() { changed(); commands_.clear(); }
 
-QRectF Graphics::bounds() const {
-    QRectF r;
-    for (const auto& p : build(commands_)) {
-        const QRectF b = p.filled ? p.path.boundingRect() : stroked(p).boundingRect();
-        if (b.isNull()) continue;
-        r = r.isNull() ? b : r.united(b);
+struct Graphics::Built {
+    std::vector<Piece> pieces;
+    std::vector<QPainterPath> areas;  // per piece: the fill, or the widened line
+    QRectF bounds;
+    mutable std::optional<QPainterPath> shape;  // the union, made when a mask asks for it
+};
+
+const Graphics::Built& Graphics::built() const {
+    if (!built_) {
+        auto b = std::make_shared<Built>();
+        b->pieces = build(commands_);
+        for (const auto& p : b->pieces) {
+            b->areas.push_back(p.filled ? p.path : stroked(p));
+            const QRectF r = b->areas.back().boundingRect();
+            if (!r.isNull()) b->bounds = b->bounds.isNull() ? r : b->bounds.united(r);
+        }
+        built_ = std::move(b);
     }
-    return r;
+    return *built_;
 }
 
+QRectF Graphics::bounds() const { return built().bounds; }
+
 QPainterPath Graphics::shapePath() const {
-    QPainterPath all;
-    for (const auto& p : build(commands_)) all = all.united(p.filled ? p.path : stroked(p));
-    return all;
+    const Built& b = built();
+    if (!b.shape) {
+        QPainterPath all;
+        for (const auto& area : b.areas) all = all.united(area);
+        b.shape = std::move(all);
+    }
+    return *b.shape;
 }
 
 bool Graphics::hits(QPointF pt) const {
-    for (const auto& p : build(commands_)) {
-        if (p.filled ? p.path.contains(pt) : stroked(p).contains(pt)) return true;
-    }
+    for (const auto& area : built().areas)
+        if (area.contains(pt)) return true;
     return false;
 }
 
 void Graphics::paint(QPainter& painter) const {
-    for (const auto& p : build(commands_)) {
+    for (const auto& p : built().pieces) {
         if (p.filled) {
             painter.fillPath(p.path, p.color);
         } else {

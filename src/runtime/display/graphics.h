@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/display/display_object.h"
@@ -70,7 +71,13 @@ public:
     void paint(QPainter& painter) const;
 
 private:
+    // The paths the commands make, built on first use after a change.
+    struct Built;
+    const Built& built() const;
+    void changed() { built_.reset(); }
+
     std::vector<GraphicsCommand> commands_;
+    mutable std::shared_ptr<const Built> built_;
 };
 
 // A drawing and nothing else. Not a pointer target itself: a hit on it counts for
