@@ -107,8 +107,8 @@ int run(std::vector<std::string> args) {
     const std::string& className = args[0];
     auto symbol = SymbolRegistry::instance().create(className);
     if (!symbol) {
-        std::cerr << "render: unknown class: " << className << "\n";
-        return kCheckFailed;
+        std::cerr << "render: unknown class: " << className << " (--list names them)\n";
+        return kUsage;
     }
     auto stage = Stage::create();
     Stati::getInstance().giveStage(stage.get());
