@@ -413,7 +413,7 @@ def catalogue_text():
         body.append(el("image", "seite_%d.png" % n, "      "))
         # The picture: a strip along the bottom of the page, below the buttons.
         body.append(el("imageX", PAGE_WIDTH * (n - 1) + 120, "      "))
-        body.append(el("imageY", 592, "      "))
+        body.append(el("imageY", 600, "      "))
         body.append(el("aliasY", 40, "      "))
         body.append(el("aliasSize", 28, "      "))
         body.append("    </seite>\n")
