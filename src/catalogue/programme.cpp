@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "catalogue/link_update.h"
 #include "catalogue/server_link.h"
@@ -35,8 +37,15 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// The trimmed own text of an element (its first text child), "" when missing.
-std::string ownText(pugi::xml_node node) { return trim(node.text().get()); }
+// The trimmed own text of an element (its first text child), "" when missing. Trimmed on the
+// document's own characters, so that only the result is made.
+std::string ownText(pugi::xml_node node) {
+    const std::string_view text = node.text().get();
+    const char* ws = " \t\r\n";
+    const std::size_t a = text.find_first_not_of(ws);
+    if (a == std::string_view::npos) return {};
+    return std::string(text.substr(a, text.find_last_not_of(ws) - a + 1));
+}
 std::string childText(pugi::xml_node node, const char* name) { return ownText(node.child(name)); }
 
 // A decimal text as a number; NaN when it is none (as the runtime's Number() would say).
@@ -66,20 +75,19 @@ std::unique_ptr<Programme>& instanceSlot() {
 // ---------------------------------------------------------------- button table
 
 ButtonRecord* ButtonTable::find(const std::string& name) {
-    for (auto& row : rows_)
-        if (row.first == name) return &row.second;
-    return nullptr;
+    auto it = places_.find(name);
+    return it == places_.end() ? nullptr : &rows_[it->second].second;
 }
 
 const ButtonRecord* ButtonTable::find(const std::string& name) const {
-    for (const auto& row : rows_)
-        if (row.first == name) return &row.second;
-    return nullptr;
+    auto it = places_.find(name);
+    return it == places_.end() ? nullptr : &rows_[it->second].second;
 }
 
 void ButtonTable::put(const std::string& name, ButtonRecord record) {
-    if (ButtonRecord* existing = find(name)) {
-        *existing = std::move(record);
+    const auto [it, added] = places_.try_emplace(name, rows_.size());
+    if (!added) {
+        rows_[it->second].second = std::move(record);
         return;
     }
     rows_.emplace_back(name, std::move(record));
@@ -160,7 +168,7 @@ void Programme::readFile(const std::string& path, ReadKind kind) {
         if (alive.expired() || !*alive.lock()) return;
         std::optional<std::string> text = files::read(path);
         if (text)
-            inprocessXMLData(*text, kind == ReadKind::Fallback);
+            inprocessXMLData(std::move(*text), kind == ReadKind::Fallback);
         else
             inprocessXMLDataError(path + " kann nicht gelesen werden", kind != ReadKind::Copy);
     });
@@ -179,7 +187,7 @@ void Programme::inprocessXMLDataError(const std::string& reason, bool shipped) {
     readFile(Paths::inApp(SHIPPED_FILE), ReadKind::Fallback);
 }
 
-void Programme::inprocessXMLData(const std::string& text, bool fallback) {
+void Programme::inprocessXMLData(std::string text, bool fallback) {
     const char* tag = "12.5 catalogue_package Programme.inprocessXMLData";
     pugi::xml_document doc;
     bool parsed = false;
@@ -200,7 +208,7 @@ void Programme::inprocessXMLData(const std::string& text, bool fallback) {
         finishRead();
         return;
     }
-    adopt(doc, text, hashTag);
+    adopt(doc, std::move(text), hashTag);
     dispatchProgramme(XML_GELADEN);
     finishRead();
 }
@@ -237,10 +245,11 @@ bool Programme::integrityTest(const std::string& text, const std::string& tag) {
     return true;
 }
 
-void Programme::adopt(pugi::xml_document& doc, const std::string& text, const std::string& tag) {
+void Programme::adopt(pugi::xml_document& doc, std::string text, const std::string& tag) {
     const char* traceTag = "12.5 catalogue_package Programme.inprocessXMLData";
-    progsXML.reset(doc);
-    progsText_ = text;
+    // The parsed document and the text move in; the caller has no further use for either.
+    progsXML = std::move(doc);
+    progsText_ = std::move(text);
     progs_hashTag = tag;
     const pugi::xml_node root = progsXML.document_element();
     progs_version = childText(root.child("version"), "nr");
@@ -255,6 +264,10 @@ void Programme::adopt(pugi::xml_document& doc, const std::string& text, const st
     for (pugi::xml_node c = first.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) names.emplace_back(c.name());
     columns.resize(names.size());
+    std::size_t nodes = 0;
+    for (pugi::xml_node k = first; k; k = k.next_sibling("knotenSprache")) ++nodes;
+    for (auto& column : columns) column.reserve(nodes);
+    kinds.reserve(nodes);
     for (pugi::xml_node k = first; k; k = k.next_sibling("knotenSprache")) {
         kinds.emplace_back(k.attribute("art").value());
         std::size_t col = 0;
@@ -266,7 +279,7 @@ void Programme::adopt(pugi::xml_document& doc, const std::string& text, const st
     }
     Stati& stati = Stati::getInstance();
     stati.setSprachenBezeichner_arr(names);
-    myError.speicherAlleKnotenArray(columns, names, kinds);
+    myError.speicherAlleKnotenArray(std::move(columns), names, kinds);
     trace(traceTag, "Progs.xml Version/Art/Hashtag = " + progs_version + " " + progs_art + " " + progs_hashTag);
 
     std::string lan;

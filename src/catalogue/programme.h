@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,7 @@ public:
 
 private:
     std::vector<Row> rows_;
+    std::unordered_map<std::string, std::size_t> places_;  // buttonName -> its row in rows_
 };
 
 // One step of a programme made of steps, as the catalogue gives it.
@@ -254,12 +256,12 @@ private:
     // loading
     enum class ReadKind { Copy, Shipped, Fallback };  // Fallback: the shipped file after a failed copy
     void readFile(const std::string& path, ReadKind kind);
-    void inprocessXMLData(const std::string& text, bool fallback);
+    void inprocessXMLData(std::string text, bool fallback);
     void inprocessXMLDataError(const std::string& reason, bool shipped);
     void finishRead();
     bool integrityTest(const std::string& text, const std::string& tag);
     std::string digest(const std::string& covered);
-    void adopt(pugi::xml_document& doc, const std::string& text, const std::string& tag);
+    void adopt(pugi::xml_document& doc, std::string text, const std::string& tag);
     void outprocessXMLData();
     void writeFailed(const std::string& reason);
     void dispatchProgramme(const std::string& value);

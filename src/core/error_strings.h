@@ -49,8 +49,10 @@ public:
 
     // Empties the table and fills it: columns[0] holds each node's key, columns[c] its text in
     // language names[c]; kinds holds each node's kind. One block per language, nodes in order.
-    void speicherAlleKnotenArray(const std::vector<std::vector<std::string>>& columns,
-                                 const std::vector<std::string>& names, const std::vector<std::string>& kinds);
+    // The columns are taken by value so that a caller done with them can move them in: the
+    // texts are moved into the table, not copied.
+    void speicherAlleKnotenArray(std::vector<std::vector<std::string>> columns, const std::vector<std::string>& names,
+                                 const std::vector<std::string>& kinds);
 
     std::vector<std::string> sprachen;
 
