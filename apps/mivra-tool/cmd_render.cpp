@@ -113,6 +113,9 @@ int run(std::vector<std::string> args) {
     auto stage = Stage::create();
     Stati::getInstance().giveStage(stage.get());
     stage->addChild(symbol);
+#ifdef MIVRA_HAS_SCREEN_SYMBOLS
+    loadPreviewCatalogue();  // the text table, for every symbol's texts
+#endif
 #ifdef MIVRA_HAS_CORE_SYMBOLS
     prepareCorePreview(className, *symbol);
 #endif

@@ -67,6 +67,8 @@ std::shared_ptr<dynButton_sym> helpButtonFor(const std::string& name) {
 
 }  // namespace
 
+bool loadPreviewCatalogue() { return loadCatalogue(); }
+
 bool prepareScreenPreview(const std::string& className, DisplayObject& symbol) {
     // The registry reads the stored settings through the same stored object (the settings
     // dialog hands it over in the app).

@@ -19,4 +19,8 @@ void registerScreenSymbols();
 // Symbols that need nothing are left alone; returns whether anything was done.
 bool prepareScreenPreview(const std::string& className, DisplayObject& symbol);
 
+// Loads the shipped catalogue from the app directory in the current language, so that
+// every symbol of a picture shows its texts; false when there is none.
+bool loadPreviewCatalogue();
+
 }  // namespace mivra
