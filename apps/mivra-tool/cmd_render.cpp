@@ -18,35 +18,11 @@
 #include "runtime/display/symbols.h"
 #include "runtime/loop.h"
 #include "runtime/storage.h"
+#include "screens/all_symbols.h"
 
-#if __has_include("runtime/display/components/register.h")
-#include "runtime/display/components/register.h"
-#define MIVRA_HAS_COMPONENT_SYMBOLS 1
-#endif
-#if __has_include("core/register_symbols.h")
-#include "core/register_symbols.h"
-#define MIVRA_HAS_CORE_SYMBOLS 1
-#endif
-#if __has_include("screens/register_symbols.h")
-#include "screens/register_symbols.h"
-#define MIVRA_HAS_SCREEN_SYMBOLS 1
-#endif
 
 namespace mivra::tool {
 namespace {
-
-void registerAllSymbols() {
-    registerRuntimeSymbols();
-#ifdef MIVRA_HAS_COMPONENT_SYMBOLS
-    registerComponentSymbols();
-#endif
-#ifdef MIVRA_HAS_CORE_SYMBOLS
-    registerCoreSymbols();
-#endif
-#ifdef MIVRA_HAS_SCREEN_SYMBOLS
-    registerScreenSymbols();
-#endif
-}
 
 bool parseSize(const std::string& text, int& out) {
     if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
@@ -113,15 +89,7 @@ int run(std::vector<std::string> args) {
     auto stage = Stage::create();
     Stati::getInstance().giveStage(stage.get());
     stage->addChild(symbol);
-#ifdef MIVRA_HAS_SCREEN_SYMBOLS
-    loadPreviewCatalogue();  // the text table, for every symbol's texts
-#endif
-#ifdef MIVRA_HAS_CORE_SYMBOLS
-    prepareCorePreview(className, *symbol);
-#endif
-#ifdef MIVRA_HAS_SCREEN_SYMBOLS
-    prepareScreenPreview(className, *symbol);
-#endif
+    preparePreview(className, *symbol);
     stage->tick();
     if (show) symbol->setVisible(true);
     QImage image;

@@ -12,33 +12,9 @@
 #include "runtime/loop.h"
 #include "stage_window.h"
 
-#if __has_include("runtime/display/components/register.h")
-#include "runtime/display/components/register.h"
-#define MIVRA_HAS_COMPONENT_SYMBOLS 1
-#endif
-#if __has_include("core/register_symbols.h")
-#include "core/register_symbols.h"
-#define MIVRA_HAS_CORE_SYMBOLS 1
-#endif
-#if __has_include("screens/register_symbols.h")
-#include "screens/register_symbols.h"
-#define MIVRA_HAS_SCREEN_SYMBOLS 1
-#endif
+#include "screens/all_symbols.h"
 
 namespace {
-void registerAllSymbols() {
-    mivra::registerRuntimeSymbols();
-#ifdef MIVRA_HAS_COMPONENT_SYMBOLS
-    mivra::registerComponentSymbols();
-#endif
-#ifdef MIVRA_HAS_CORE_SYMBOLS
-    mivra::registerCoreSymbols();
-#endif
-#ifdef MIVRA_HAS_SCREEN_SYMBOLS
-    mivra::registerScreenSymbols();
-#endif
-}
-
 bool isSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -74,7 +50,7 @@ int main(int argc, char** argv) {
 
     mivra::QtLoop loop;
     mivra::LoopScope scope(loop);
-    registerAllSymbols();
+    mivra::registerAllSymbols();
 
     auto stage = mivra::Stage::create();
     auto symbol = mivra::SymbolRegistry::instance().create(symbolName);
@@ -83,6 +59,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     stage->addChild(symbol);
+    mivra::preparePreview(symbolName, *symbol);
 
     const bool offscreen = QGuiApplication::platformName() == "offscreen";
     std::unique_ptr<mivra::StageWindow> window;
