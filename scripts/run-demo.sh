@@ -5,14 +5,14 @@ cd "$(dirname "$0")/.."
 build=$1
 shift
 export MIVRA_APP_DIR=${MIVRA_APP_DIR:-$PWD/assets}
-echo "mivra demo: the controller and the connection screen are not built yet;"
-echo "this runs what exists: a programme upload on simulated devices, then the app's stage."
-if [ -x "$build/apps/mivra-tool/mivra-tool" ]; then
-  "$build/apps/mivra-tool/mivra-tool" run --programme 0 --devices 1 --latency 30 || true
+export MIVRA_STORAGE_DIR=${MIVRA_STORAGE_DIR:-$PWD/$build/demo-storage}
+mkdir -p "$MIVRA_STORAGE_DIR"
+echo "mivra demo: the device hub, the connection screen and the controller are not built yet,"
+echo "so this runs what exists: a step programme uploaded to two simulated devices, started,"
+echo "read and stopped (in real time, 40 ms a frame), then the app's window with the programme"
+echo "gallery from the shipped catalogue (offscreen for 5 s when there is no display)."
+"$build/apps/mivra-tool/mivra-tool" run --programme 11 --devices 2 --latency 40 --real-time
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/apps/mivra/mivra" --symbol imageHolder_sym "$@"
 fi
-if [ -x "$build/apps/mivra/mivra" ]; then
-  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$build/apps/mivra/mivra" "$@"
-  fi
-  exec "$build/apps/mivra/mivra" --offscreen "$@"
-fi
+exec "$build/apps/mivra/mivra" --symbol imageHolder_sym --seconds 5 "$@"
