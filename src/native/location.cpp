@@ -2,22 +2,19 @@
 
 #include <memory>
 
-#include "native/platform_trace_bridge.h"
-#include "platform/extension_context.h"
+#include "native/binding_context.h"
 
 namespace mivra {
 
 namespace {
-std::shared_ptr<platform::ExtensionContext>& context() {
-    static std::shared_ptr<platform::ExtensionContext> c;
+BindingContext& context() {
+    static BindingContext c(Location::kExtensionId, Location::kContextType);
     return c;
 }
 }  // namespace
 
 bool Location::initialize() {
-    installPlatformTrace();
-    if (!context()) context() = platform::Extensions::createContext(kExtensionId, kContextType);
-    return static_cast<bool>(context());
+    return context().ensure();
 }
 
 bool Location::isLocationEnabled() {
@@ -28,6 +25,6 @@ void Location::LaunchVornelIscaSettings() {
     if (context()) context()->call("LaunchVornelIscaSettings", {});
 }
 
-void Location::forgetContext() { context().reset(); }
+void Location::forgetContext() { context().forget(); }
 
 }  // namespace mivra

@@ -2,22 +2,19 @@
 
 #include <sstream>
 
-#include "native/platform_trace_bridge.h"
-#include "platform/extension_context.h"
+#include "native/binding_context.h"
 
 namespace mivra {
 
 namespace {
-std::shared_ptr<platform::ExtensionContext>& context() {
-    static std::shared_ptr<platform::ExtensionContext> c;
+BindingContext& context() {
+    static BindingContext c(SystemInfo::kExtensionId, SystemInfo::kContextType);
     return c;
 }
 }  // namespace
 
 bool SystemInfo::initialize() {
-    installPlatformTrace();
-    if (!context()) context() = platform::Extensions::createContext(kExtensionId, kContextType);
-    return static_cast<bool>(context());
+    return context().ensure();
 }
 
 std::string SystemInfo::ask(const char* word) {
@@ -56,6 +53,6 @@ std::string SystemInfo::toText(const pugi::xml_node& record) {
     return out.str();
 }
 
-void SystemInfo::forgetContext() { context().reset(); }
+void SystemInfo::forgetContext() { context().forget(); }
 
 }  // namespace mivra

@@ -3,16 +3,15 @@
 #include <memory>
 #include <stdexcept>
 
-#include "native/platform_trace_bridge.h"
-#include "platform/extension_context.h"
+#include "native/binding_context.h"
 #include "platform/platform_profile.h"
 #include "platform/platform_trace.h"
 
 namespace mivra {
 
 namespace {
-std::shared_ptr<platform::ExtensionContext>& context() {
-    static std::shared_ptr<platform::ExtensionContext> c;
+BindingContext& context() {
+    static BindingContext c(Toast::kExtensionId, Toast::kContextType);
     return c;
 }
 }  // namespace
@@ -24,9 +23,7 @@ bool Toast::isSupported() {
 
 void Toast::show(const std::string& message, int displaytime, int gravity, int xOffset, int yOffset) {
     if (!isSupported()) throw std::runtime_error(kNotSupported);
-    installPlatformTrace();
-    if (!context()) context() = platform::Extensions::createContext(kExtensionId, kContextType);
-    if (!context()) {
+    if (!context().ensure()) {
         // The extension is missing: the message is lost, the caller goes on.
         platform::trace("Toast", "toast extension not available");
         return;
@@ -35,6 +32,6 @@ void Toast::show(const std::string& message, int displaytime, int gravity, int x
     context()->call(message, {Value(displaytime), Value(gravity), Value(xOffset), Value(yOffset)});
 }
 
-void Toast::forgetContext() { context().reset(); }
+void Toast::forgetContext() { context().forget(); }
 
 }  // namespace mivra
