@@ -37,15 +37,16 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-// The trimmed own text of an element (its first text child), "" when missing. Trimmed on the
-// document's own characters, so that only the result is made.
-std::string ownText(pugi::xml_node node) {
+// The trimmed own text of an element (its first text child), "" when missing, as a view of
+// the document's characters (valid while the document is).
+std::string_view ownTextView(pugi::xml_node node) {
     const std::string_view text = node.text().get();
     const char* ws = " \t\r\n";
     const std::size_t a = text.find_first_not_of(ws);
     if (a == std::string_view::npos) return {};
-    return std::string(text.substr(a, text.find_last_not_of(ws) - a + 1));
+    return text.substr(a, text.find_last_not_of(ws) - a + 1);
 }
+std::string ownText(pugi::xml_node node) { return std::string(ownTextView(node)); }
 std::string childText(pugi::xml_node node, const char* name) { return ownText(node.child(name)); }
 
 // A decimal text as a number; NaN when it is none (as the runtime's Number() would say).
@@ -258,7 +259,7 @@ void Programme::adopt(pugi::xml_document& doc, std::string text, const std::stri
     // Language columns: the first text node's child names fix the columns; every node's
     // texts are taken by position.
     std::vector<std::string> names;
-    std::vector<std::vector<std::string>> columns;
+    std::vector<std::vector<std::string_view>> columns;  // views of progsXML's texts
     std::vector<std::string> kinds;
     const pugi::xml_node first = root.child("knotenSprache");
     for (pugi::xml_node c = first.first_child(); c; c = c.next_sibling())
@@ -273,13 +274,13 @@ void Programme::adopt(pugi::xml_document& doc, std::string text, const std::stri
         std::size_t col = 0;
         for (pugi::xml_node c = k.first_child(); c && col < names.size(); c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            columns[col++].push_back(ownText(c));
+            columns[col++].push_back(ownTextView(c));
         }
         for (; col < names.size(); ++col) columns[col].emplace_back();  // a short node: empty texts
     }
     Stati& stati = Stati::getInstance();
     stati.setSprachenBezeichner_arr(names);
-    myError.speicherAlleKnotenArray(std::move(columns), names, kinds);
+    myError.speicherAlleKnotenViews(columns, names, kinds);
     trace(traceTag, "Progs.xml Version/Art/Hashtag = " + progs_version + " " + progs_art + " " + progs_hashTag);
 
     std::string lan;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "core/user_trace.h"
 
@@ -80,10 +82,14 @@ private:
 // Small numbers for the table's strings, handed out in order of first appearance.
 class Names {
 public:
-    std::uint32_t intern(const std::string& name) {
-        return ids_.try_emplace(name, static_cast<std::uint32_t>(ids_.size())).first->second;
+    std::uint32_t intern(std::string_view name) {
+        auto it = ids_.find(name);
+        if (it != ids_.end()) return it->second;
+        const auto id = static_cast<std::uint32_t>(ids_.size());
+        ids_.emplace(std::string(name), id);
+        return id;
     }
-    std::optional<std::uint32_t> find(const std::string& name) const {
+    std::optional<std::uint32_t> find(std::string_view name) const {
         auto it = ids_.find(name);
         if (it == ids_.end()) return std::nullopt;
         return it->second;
@@ -92,25 +98,57 @@ public:
     void clear() { ids_.clear(); }
 
 private:
-    std::unordered_map<std::string, std::uint32_t> ids_;
+    // Transparent, so that a lookup by view makes no string.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
 };
 
 std::uint64_t pack(std::uint32_t high, std::uint32_t low) { return (std::uint64_t{high} << 32) | low; }
 
-// The table in insertion order, with indexes that keep the first match of each lookup. Keys,
-// kinds and languages are numbered once; an entry's (kind, language) pair is numbered as its
-// column, so both indexes are keyed by two packed numbers and no joined text is ever made.
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// The table in insertion order, with indexes that keep the first match of each lookup.
+//
+// A fill lays its entries out as a grid: language column c (0-based) holds node i's text at
+// entry c * gridNodes + i, so the grid needs no index per entry: the first node of a key (and
+// of a key and kind) and the first column of a language say where the first match stands.
+// Entries added one by one after a fill (addValue) are indexed by packed numbers: keys, kinds
+// and languages are numbered once, a (kind, language) pair is numbered as its column. No
+// lookup or insert makes a joined text.
 struct Table {
-    std::vector<std::string> values;  // the entries' texts, in insertion order
+    // The entries' texts, end to end in one buffer, in insertion order.
+    std::string text;
+    struct Span {
+        std::size_t offset, size;
+    };
+    std::vector<Span> spans;
     std::string language;
     Names keys, kinds, languages;
+
+    // ---- the grid of the last fill
+    std::size_t gridNodes = 0;
+    std::vector<std::uint32_t> gridFirstColumn;  // language number -> its first column, or kNone
+    std::vector<std::uint32_t> gridFirstNode;    // key number -> its first node, or kNone
+    FlatIndex gridNodeByKeyKind;                 // (key, kind) -> first node
+
+    // ---- entries added one by one
     FlatIndex columnByKindLanguage;  // (kind, language) -> column number
     FlatIndex byKeyColumn;           // (key, column) -> entry index
     FlatIndex numberByKeyLanguage;   // (key, language) -> place in the language's block
     std::vector<std::uint32_t> countByLanguage;  // entries so far per language number
     std::uint32_t columnCount = 0;
 
-    std::uint32_t languageId(const std::string& name) {
+    std::string_view value(std::size_t index) const {
+        return std::string_view(text).substr(spans[index].offset, spans[index].size);
+    }
+    void append(std::string_view value) {
+        spans.push_back({text.size(), value.size()});
+        text.append(value);
+    }
+    std::uint32_t languageId(std::string_view name) {
         const std::uint32_t id = languages.intern(name);
         if (id >= countByLanguage.size()) countByLanguage.resize(id + 1, 0);
         return id;
@@ -122,23 +160,52 @@ struct Table {
         columnByKindLanguage.tryEmplace(k, id);
         return id;
     }
-    void add(std::uint32_t key, std::uint32_t column, std::uint32_t lang, std::string value) {
-        const auto index = static_cast<std::uint32_t>(values.size());
-        values.push_back(std::move(value));
-        byKeyColumn.tryEmplace(pack(key, column), index);
-        const std::uint32_t place = countByLanguage[lang]++;
-        numberByKeyLanguage.tryEmplace(pack(key, lang), place);
+    // The grid column of a language number; kNone when the grid has none.
+    std::uint32_t gridColumn(std::uint32_t lang) const {
+        return lang < gridFirstColumn.size() ? gridFirstColumn[lang] : kNone;
     }
     void clear() {
-        values.clear();
+        text.clear();
+        spans.clear();
         keys.clear();
         kinds.clear();
         languages.clear();
+        gridNodes = 0;
+        gridFirstColumn.clear();
+        gridFirstNode.clear();
+        gridNodeByKeyKind.clear();
         columnByKindLanguage.clear();
         byKeyColumn.clear();
         numberByKeyLanguage.clear();
         countByLanguage.clear();
         columnCount = 0;
+    }
+
+    // Empties the table and fills it as a grid; text(c, i) is node i's text in column c + 1.
+    template <typename TextOf>
+    void fill(const std::vector<std::string>& names, const std::vector<std::string>& kindOfNode,
+              std::size_t languageColumns, std::size_t nodeCount, const std::vector<std::string_view>& keyOfNode,
+              TextOf textOf) {
+        clear();
+        gridNodes = nodeCount;
+        keys.reserve(nodeCount);
+        const std::string noKind;
+        for (std::size_t i = 0; i < nodeCount; ++i) {
+            const std::uint32_t k = keys.intern(keyOfNode[i]);
+            if (k >= gridFirstNode.size()) gridFirstNode.resize(k + 1, kNone);
+            if (gridFirstNode[k] == kNone) gridFirstNode[k] = static_cast<std::uint32_t>(i);
+            const std::uint32_t kd = kinds.intern(i < kindOfNode.size() ? kindOfNode[i] : noKind);
+            gridNodeByKeyKind.tryEmplace(pack(k, kd), static_cast<std::uint32_t>(i));
+        }
+        spans.reserve(nodeCount * languageColumns);
+        for (std::size_t c = 0; c < languageColumns; ++c) {
+            const std::uint32_t lang = languageId(names[c + 1]);
+            if (lang >= gridFirstColumn.size()) gridFirstColumn.resize(lang + 1, kNone);
+            if (gridFirstColumn[lang] == kNone) gridFirstColumn[lang] = static_cast<std::uint32_t>(c);
+            // Entries added later count on behind the grid's block of their language.
+            countByLanguage[lang] += static_cast<std::uint32_t>(nodeCount);
+            for (std::size_t i = 0; i < nodeCount; ++i) append(textOf(c + 1, i));
+        }
     }
 };
 
@@ -158,7 +225,12 @@ void Storage::addValue(const std::string& key, const std::string& value, const s
                        const std::string& language) {
     Table& t = table();
     const std::uint32_t lang = t.languageId(language);
-    t.add(t.keys.intern(key), t.columnId(t.kinds.intern(kind), lang), lang, value);
+    const std::uint32_t k = t.keys.intern(key);
+    const std::uint32_t column = t.columnId(t.kinds.intern(kind), lang);
+    const auto index = static_cast<std::uint32_t>(t.spans.size());
+    t.append(value);
+    t.byKeyColumn.tryEmplace(pack(k, column), index);
+    t.numberByKeyLanguage.tryEmplace(pack(k, lang), t.countByLanguage[lang]++);
 }
 
 std::optional<std::string> Storage::getValue(const std::string& key, const std::string& kind) {
@@ -167,11 +239,16 @@ std::optional<std::string> Storage::getValue(const std::string& key, const std::
     const auto kd = t.kinds.find(kind);
     const auto lang = t.languages.find(t.language);
     if (!k || !kd || !lang) return std::nullopt;
+    // The grid's entries stand before every one added later.
+    const std::uint32_t c = t.gridColumn(*lang);
+    if (c != kNone)
+        if (const std::uint32_t* node = t.gridNodeByKeyKind.find(pack(*k, *kd)))
+            return std::string(t.value(c * t.gridNodes + *node));
     const std::uint32_t* column = t.columnByKindLanguage.find(pack(*kd, *lang));
     if (!column) return std::nullopt;
     const std::uint32_t* index = t.byKeyColumn.find(pack(*k, *column));
     if (!index) return std::nullopt;
-    return t.values[*index];
+    return std::string(t.value(*index));
 }
 
 int Storage::getErrorNumber(const std::string& key) {
@@ -179,6 +256,9 @@ int Storage::getErrorNumber(const std::string& key) {
     const auto k = t.keys.find(key);
     const auto lang = t.languages.find(t.language);
     if (!k || !lang) return kNoNumber;
+    // In the grid a node's place in its language's first block is the node's own place.
+    if (t.gridColumn(*lang) != kNone && *k < t.gridFirstNode.size() && t.gridFirstNode[*k] != kNone)
+        return static_cast<int>(t.gridFirstNode[*k]);
     const std::uint32_t* place = t.numberByKeyLanguage.find(pack(*k, *lang));
     return place ? static_cast<int>(*place) : kNoNumber;
 }
@@ -188,11 +268,11 @@ const std::string& Storage::language() { return table().language; }
 void Storage::setLanguage(const std::string& code) { table().language = code; }
 
 void Storage::clear() {
-    // The language stays; the indexes keep their room for the next fill.
+    // The language stays; the buffers keep their room for the next fill.
     table().clear();
 }
 
-std::size_t Storage::size() { return table().values.size(); }
+std::size_t Storage::size() { return table().spans.size(); }
 
 ErrorStrings::ErrorStrings() {
     ++objectCount();
@@ -219,45 +299,50 @@ std::string ErrorStrings::getLanguage() const { return Storage::language(); }
 
 int ErrorStrings::getErrorNumber(const std::string& key) const { return Storage::getErrorNumber(key); }
 
-void ErrorStrings::speicherAlleKnotenArray(std::vector<std::vector<std::string>> columns,
+namespace {
+
+// The language columns a fill takes: the key column and languages both present, less the key.
+std::size_t languageColumnsOf(std::size_t columns, std::size_t names) {
+    const std::size_t usable = std::min(columns, names);
+    return usable > 0 ? usable - 1 : 0;
+}
+
+void traceWritten() {
+    UserTrace::getInstance().print("65.12 ErrorStrings_package ErrorStrings.speicherAlleKnotenArray",
+                                   "Storage written! " + std::to_string(objectCount()));
+}
+
+}  // namespace
+
+void ErrorStrings::speicherAlleKnotenArray(const std::vector<std::vector<std::string>>& columns,
                                            const std::vector<std::string>& names,
                                            const std::vector<std::string>& kinds) {
     sprachen = names;
-    Storage::clear();
-    if (!columns.empty()) {
-        Table& t = table();
-        const auto& keys = columns[0];
-        const std::size_t usable = std::min(columns.size(), names.size());  // the key column and the languages
-        // Every node's key and kind are numbered once, not once per language.
-        t.keys.reserve(keys.size());
-        std::vector<std::uint32_t> keyIds(keys.size()), kindIds(keys.size());
-        const std::string noKind;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            keyIds[i] = t.keys.intern(keys[i]);
-            kindIds[i] = t.kinds.intern(i < kinds.size() ? kinds[i] : noKind);
-        }
-        const std::size_t entries = keys.size() * (usable > 0 ? usable - 1 : 0);
-        t.values.reserve(entries);
-        t.byKeyColumn.reserve(entries);
-        t.numberByKeyLanguage.reserve(entries);
-        for (std::size_t c = 1; c < columns.size() && c < names.size(); ++c) {
-            const std::uint32_t lang = t.languageId(names[c]);
-            auto& texts = columns[c];
-            // The column of the last kind seen: nodes of one kind mostly stand together.
-            std::uint32_t lastKind = 0, column = 0;
-            bool haveColumn = false;
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (!haveColumn || kindIds[i] != lastKind) {
-                    lastKind = kindIds[i];
-                    column = t.columnId(lastKind, lang);
-                    haveColumn = true;
-                }
-                t.add(keyIds[i], column, lang, i < texts.size() ? std::move(texts[i]) : std::string());
-            }
-        }
+    if (columns.empty()) {
+        Storage::clear();
+    } else {
+        const std::vector<std::string_view> keys(columns[0].begin(), columns[0].end());
+        table().fill(names, kinds, languageColumnsOf(columns.size(), names.size()), keys.size(), keys,
+                     [&columns](std::size_t c, std::size_t i) {
+                         return i < columns[c].size() ? std::string_view(columns[c][i]) : std::string_view();
+                     });
     }
-    UserTrace::getInstance().print("65.12 ErrorStrings_package ErrorStrings.speicherAlleKnotenArray",
-                                   "Storage written! " + std::to_string(objectCount()));
+    traceWritten();
+}
+
+void ErrorStrings::speicherAlleKnotenViews(const std::vector<std::vector<std::string_view>>& columns,
+                                           const std::vector<std::string>& names,
+                                           const std::vector<std::string>& kinds) {
+    sprachen = names;
+    if (columns.empty()) {
+        Storage::clear();
+    } else {
+        table().fill(names, kinds, languageColumnsOf(columns.size(), names.size()), columns[0].size(), columns[0],
+                     [&columns](std::size_t c, std::size_t i) {
+                         return i < columns[c].size() ? columns[c][i] : std::string_view();
+                     });
+    }
+    traceWritten();
 }
 
 }  // namespace mivra

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +50,12 @@ public:
 
     // Empties the table and fills it: columns[0] holds each node's key, columns[c] its text in
     // language names[c]; kinds holds each node's kind. One block per language, nodes in order.
-    // The columns are taken by value so that a caller done with them can move them in: the
-    // texts are moved into the table, not copied.
-    void speicherAlleKnotenArray(std::vector<std::vector<std::string>> columns, const std::vector<std::string>& names,
-                                 const std::vector<std::string>& kinds);
+    void speicherAlleKnotenArray(const std::vector<std::vector<std::string>>& columns,
+                                 const std::vector<std::string>& names, const std::vector<std::string>& kinds);
+    // The same fill from texts that the caller keeps alive for the call (the catalogue's own
+    // characters): the table copies each text once, into its own buffer.
+    void speicherAlleKnotenViews(const std::vector<std::vector<std::string_view>>& columns,
+                                 const std::vector<std::string>& names, const std::vector<std::string>& kinds);
 
     std::vector<std::string> sprachen;
 
