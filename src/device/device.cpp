@@ -292,7 +292,10 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     const Frame wire = encode ? encodeCommand(frame, tokens_.value(), key_) : encodeRaw(frame, tokens_.value());
     DeviceInfo.pending = true;
     // A frame without a time-out expects no answer that matters: it does not take the line.
-    if (arm != Arm::None) inFlight_ = true;
+    if (arm != Arm::None) {
+        inFlight_ = true;
+        phaseInFlight_ = arm == Arm::Phase1 || arm == Arm::Phase2;
+    }
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
     const auto alive = alive_;
@@ -761,6 +764,9 @@ void device::onSingleTimeout() {
 
 void device::onPhaseTimeout(int phase) {
     localTrace("timeOutSeqPhase", "no answer to phase " + std::to_string(phase));
+    // Only while the phase frame still awaits its answer: after a plain answer another frame
+    // may hold the line, and after a lost link the poll stays stopped.
+    if (!inFlight_ || !phaseInFlight_) return;
     // The intensity change is given up: free the line and the pending mark and poll the
     // measured values again, so that the running view does not freeze.
     releaseLine();

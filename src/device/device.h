@@ -211,6 +211,7 @@ private:
 
     // The line to the device: the frame in flight and the operations waiting behind it.
     bool inFlight_ = false;
+    bool phaseInFlight_ = false;  // the frame in flight is a phase of an intensity change
     std::deque<std::function<void()>> waiting_;
     // The last frame handed to the core, as sent, for the resend after a write error.
     std::string lastSentText_;

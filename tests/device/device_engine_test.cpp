@@ -284,6 +284,55 @@ TEST_F(DeviceTest, LostIntensityPhaseRestartsThePoll) {
     EXPECT_GE(hub->count("READMESSWERTE"), 1);
 }
 
+// The phase timer gives the change up only while its frame still awaits an answer: not after
+// the link went down (the poll stays stopped), and not after a plain answer ended the change.
+TEST_F(DeviceTest, PhaseTimerAfterTheExchangeEndedRestartsNothing) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    advance(500);
+    engine().SetMesswerteTimerAndStart(0);
+    hub->setAutoReconnect(false);
+    devA->dropAnswers(1);
+    engine().increment();
+    advance(50);
+    devA->powerOff();
+    advance(100);
+    ASSERT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    hub->clearReports();
+    advance(10000);
+    EXPECT_EQ(hub->count("WRITE", "DISCONNECTED"), 0);
+    EXPECT_EQ(hub->count("PENDING"), 0);
+}
+
+TEST_F(DeviceTest, PhaseTimerAfterAPlainIntensityAnswerLeavesTheNextFrameInFlight) {
+    connectAll({kA});
+    devA->setSilent(true);
+    engine().increment();
+    advance(10);
+    // The device takes the change as a plain answer (byte 16 "00").
+    Frame plain{};
+    plain[0] = 0x0C;
+    patchToken(plain, engine().tokenMaster() + 1);
+    plain[17] = engine().frameKey().checkByte;
+    Frame wire = scramble(plain, engine().frameKey().key);
+    masterCrcArray(wire);
+    core().signal.dispatch(kA, Value::record({{"key", Value("DATA")},
+                                              {"value", Value::record({{"crc", Value(true)},
+                                                                       {"hexvalue", Value(toHexText(wire))}})}}));
+    ASSERT_EQ(hub->count("INKREMENTANTWORT"), 1);
+    devA->setSilent(false);
+    devA->setAnswerDelay(1000);
+    advance(1500);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    advance(600);  // the phase timer runs out while the read awaits its answer
+    EXPECT_TRUE(engine().inFlight());
+    EXPECT_TRUE(engine().DeviceInfo.pending);
+    EXPECT_EQ(hub->count("PENDING", "false"), 0);
+    advance(1000);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+}
+
 TEST_F(DeviceTest, LostAnswerEndsInTheTimeoutReports) {
     connectAll({kA});
     devA->setSilent(true);
