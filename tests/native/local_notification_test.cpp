@@ -5,6 +5,7 @@
 #include "core/error_strings.h"
 #include "core/my_shared_object.h"
 #include "core/stati.h"
+#include "core/user_trace.h"
 #include "platform/notification_service.h"
 #include "support/fixtures.h"
 
@@ -125,6 +126,11 @@ TEST_F(LocalNotificationTest, RepeatedAndInactivePosts) {
 }
 
 TEST_F(LocalNotificationTest, TappedActionsReachTheSender) {
+    std::string lines;
+    auto& trace = UserTrace::getInstance();
+    const bool console = trace.console();
+    trace.setConsole(true);
+    trace.setConsoleSink([&lines](const std::string& line) { lines += line + "\n"; });
     LocalNotification n;
     std::vector<std::string> words;
     n.sender->messageChanged.add([&](const std::string& w) { words.push_back(w); });
@@ -136,6 +142,12 @@ TEST_F(LocalNotificationTest, TappedActionsReachTheSender) {
     service().fireAction("WEITER_IDENTIFIER");
     runDue();
     EXPECT_EQ(words, (std::vector<std::string>{"PAUSE_IDENTIFIER", "STOP_IDENTIFIER", "WEITER_IDENTIFIER"}));
+    trace.setConsoleSink(nullptr);
+    trace.setConsole(console);
+    EXPECT_NE(lines.find(" >> Action: [notification:action] identifier=STOP_IDENTIFIER state=active startup=true\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find(" >> notification 3 \n"), std::string::npos) << "a delivery is only traced";
 }
 
 TEST_F(LocalNotificationTest, WithoutAServiceOrWithABrokenOneNothingIsPosted) {

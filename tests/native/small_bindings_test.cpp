@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stati.h"
+#include "core/user_trace.h"
 #include "native/android_native_device_info_test_class.h"
 #include "native/location.h"
 #include "native/system_info.h"
@@ -97,7 +98,22 @@ TEST_F(SmallBindingsTest, SystemInfoRecordsAreBuiltWithTheWriterAndNeverShared) 
 }
 
 TEST_F(SmallBindingsTest, PhoneInformationQuery) {
+    std::vector<std::string> lines;
+    auto& trace = UserTrace::getInstance();
+    const bool console = trace.console();
+    trace.setConsole(true);
+    trace.setConsoleSink([&lines](const std::string& line) { lines.push_back(line); });
+    const auto tracedOnce = [&lines](const std::string& text) {
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.find("4.1 AndroidNativeDeviceInfoTestClass_package "
+                        "AndroidNativeDeviceInfoTestClass.AndroidNativeDeviceInfoTestClass >> " + text) !=
+                 std::string::npos;
+        return n == 1;
+    };
+
     AndroidNativeDeviceInfoTestClass ok(true);
+    EXPECT_TRUE(tracedOnce("mySysInfo: OK"));
     ASSERT_TRUE(ok.deviceInfo());
     EXPECT_STREQ(ok.deviceInfo().name(), "deviceInfo");
     EXPECT_STREQ(ok.deviceInfo().child("OS_VERSION").text().get(), "13");
@@ -109,6 +125,9 @@ TEST_F(SmallBindingsTest, PhoneInformationQuery) {
     breakExtension(SystemInfo::kExtensionId);
     AndroidNativeDeviceInfoTestClass none(false);
     EXPECT_FALSE(none.deviceInfo());
+    EXPECT_TRUE(tracedOnce("mySysInfo: NOK"));
+    trace.setConsoleSink(nullptr);
+    trace.setConsole(console);
 }
 
 TEST_F(SmallBindingsTest, ToastPassesItsValuesUnchanged) {
