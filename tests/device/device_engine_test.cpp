@@ -187,6 +187,21 @@ TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
     EXPECT_EQ(engine().DeviceInfo.anzahlsteps, 3);
 }
 
+TEST_F(DeviceTest, OneStepProgrammeCarriesTheCheckValueInItsOnlyStep) {
+    connectAll({kA});
+    catalogue->stepsA = stepsOf(1, 0xA55A);
+    hub->clearReports();
+    hub->writeParameterAndSend({kA}, {parameterRow(7, 1, 1)});
+    advance(1000);
+    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGSTART")), (std::vector<std::string>{"STEPPINGSTART:1"}));
+    EXPECT_EQ(hub->count("STEPPING"), 0);
+    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGENDE")), (std::vector<std::string>{"STEPPINGENDE:1"}));
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x06}));
+    EXPECT_EQ(devA->exchanges()[4].command[13], 0xA5);
+    EXPECT_EQ(devA->exchanges()[4].command[14], 0x5A);
+    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+}
+
 TEST_F(DeviceTest, AbortedUploadEndsWithStop) {
     connectAll({kA});
     catalogue->stepsA = stepsOf(5);
