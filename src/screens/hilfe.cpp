@@ -193,7 +193,10 @@ void hilfe::setHilfeGivenMC(const std::shared_ptr<dynButton_sym>& b, double elap
 
     const std::string path = "Hilfe/" + b->hilfeURLString;
     trace("urlstring: " + path);
-    if (!isPlainFileName(b->hilfeURLString)) return;  // only plain names of the "Hilfe" folder
+    if (!isPlainFileName(b->hilfeURLString)) {  // only plain names of the "Hilfe" folder
+        if (!b->hilfeURLString.empty()) trace("picture name refused: " + b->hilfeURLString);
+        return;
+    }
     auto picture = std::make_shared<Picture>();
     pending_ = picture;
     std::weak_ptr<Picture> weak = picture;

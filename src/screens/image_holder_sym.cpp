@@ -61,7 +61,10 @@ void imageHolder_sym::init() {
         pageShapes_.push_back(shape);
         if (childText(page, "visible") != "true") continue;
         const std::string image = childText(page, "image");
-        if (!isPlainFileName(image)) continue;  // a name that could reach outside "seiten/"
+        if (!isPlainFileName(image)) {  // a name that could reach outside "seiten/"
+            if (!image.empty()) UserTrace::getInstance().print(kTag, Value("picture name refused: " + image));
+            continue;
+        }
         auto picture = std::make_shared<Picture>();
         picture->setPosition(number(childText(page, "imageX")), number(childText(page, "imageY")));
         picture->setMouseEnabled(false);

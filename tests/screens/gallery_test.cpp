@@ -128,6 +128,7 @@ TEST_F(GalleryTest, AHiddenPageKeepsBackgroundAndTitleButNoPicture) {
     EXPECT_EQ(g->pageShapes().size(), ps.size());
     EXPECT_EQ(g->titles().size(), ps.size());
     EXPECT_EQ(g->pictures().size(), ps.size() - 2);
+    EXPECT_TRUE(traced("picture name refused: ../secret.png"));
 }
 
 TEST_F(GalleryTest, CoverGoesOnceAndBackgroundAndGalleryShowAndHide) {

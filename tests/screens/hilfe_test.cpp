@@ -134,8 +134,10 @@ TEST_F(HilfeTest, MissingOrUnsafePictureLeavesTheAreaEmpty) {
     open(button("knie_mc", "fehlt.png"));
     advance(50);
     EXPECT_EQ(shownPicture(), nullptr);
+    EXPECT_FALSE(traced("picture name refused"));  // a missing picture is no refusal
     open(button("knie_mc", "../progs.xml"));
     EXPECT_EQ(dialog->pendingPicture(), nullptr);
+    EXPECT_TRUE(traced("picture name refused: ../progs.xml"));
     advance(50);
     EXPECT_EQ(shownPicture(), nullptr);
 }
