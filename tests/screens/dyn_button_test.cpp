@@ -110,6 +110,28 @@ TEST_F(DynButtonTest, RunningButtonMovesToTheMiddleAndPulsesOnce) {
     EXPECT_EQ(b->getBackcolor(), 0xC0C0C0u);  // no programme colour given yet
 }
 
+TEST_F(DynButtonTest, UntilTheProgrammeSetsItsValueABeatLastsHalfASecond) {
+    auto b = makeButton();
+    b->enableButtonAni();
+    const double w = 1.5 * designButton::kSize;
+    // The pulse moves in steps of 1/30 s: the peak comes with the first step at or after
+    // 0.25 s, the way back ends with the first step at or after 0.5 s.
+    advance(240);
+    EXPECT_LT(b->width(), w * 1.05 - 1e-6);
+    advance(30);
+    EXPECT_NEAR(b->width(), w * 1.05, 1e-6);
+    advance(230);
+    EXPECT_GT(b->width(), w + 1e-6);
+    advance(40);
+    EXPECT_NEAR(b->width(), w, 1e-6);
+
+    b->setAnimate(1);  // the catalogue's value: a half-period of one second
+    b->stopButtonAni();
+    b->enableButtonAni();
+    advance(500);
+    EXPECT_LT(b->width(), w * 1.05 - 1e-6);
+}
+
 TEST_F(DynButtonTest, StopWithoutPulseOnlyShowsEnabledAndGreyingKeepsTheColour) {
     auto b = makeButton();
     b->setBackcolor(0x4F6D5A);
