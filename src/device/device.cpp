@@ -757,7 +757,9 @@ void device::onSingleTimeout() {
         }
     }
     if (!*alive || !initialised_) return;
-    // The answer is not coming: let the next frame go.
+    // The answer is not coming: let the next frame go. A phase of an intensity change keeps
+    // the line: its own timer gives it up.
+    if (inFlight_ && phaseInFlight_) return;
     releaseLine();
     drainWaiting();
 }

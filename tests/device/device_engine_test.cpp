@@ -442,6 +442,31 @@ TEST_F(DeviceTest, AWaitingCommandGoesWhenTheFirstTimesOut) {
     EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
 }
 
+// A single time-out still running from a lost command does not free the line while a phase
+// of an intensity change is in flight (the phases have timers of their own).
+TEST_F(DeviceTest, SingleTimeoutLeavesAPhaseFrameInFlight) {
+    connectAll({kA});
+    devA->dropAnswers(1);
+    hub->clearReports();
+    engine().ReadMesswerte();
+    advance(2150);  // first expiry: the read is given up, the time-out runs on
+    ASSERT_EQ(hub->count("TIMEOUT"), 1);
+    devA->setAnswerDelay(1900);
+    engine().increment();
+    engine().GeneratorStop();
+    ASSERT_EQ(engine().waitingFrames(), 1u);
+    advance(2100);  // the second expiry comes while phase 3 awaits its answer
+    ASSERT_EQ(hub->count("TIMEOUT"), 2);
+    EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x03, 0x0C, 0x0C}));
+    EXPECT_EQ(engine().waitingFrames(), 1u);
+    advance(6000);
+    const auto codes = codesFrom(*devA, 3);
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 4), (std::vector<int>{0x03, 0x0C, 0x0C, 0x07}));
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);
+}
+
 TEST_F(DeviceTest, SendWhileDisconnectedReportsAndTheHubConnects) {
     connectAll({kA});
     devA->powerOff();
