@@ -110,6 +110,8 @@ void LocalNotification::sendNotification(const std::string& title, const std::st
             service.notify({notificationId_, title, shown, kCategory, kPicture, kDelaySeconds});
         } catch (const std::exception& e) {
             print("sendNotification", std::string("ERROR:") + e.what());
+            // Nothing was shown: the same post again must not be skipped as unchanged.
+            return;
         }
     }
     title_ = title;

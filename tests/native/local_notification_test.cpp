@@ -125,6 +125,17 @@ TEST_F(LocalNotificationTest, RepeatedAndInactivePosts) {
     EXPECT_EQ(service().posted().back().id, 99);
 }
 
+TEST_F(LocalNotificationTest, APostThatFailsIsNotRememberedAsShown) {
+    LocalNotification n;
+    n.setActive(true);
+    service().setSetupFailure("channel gone");
+    n.sendNotification("Relax", "12 min", Stati::PLAYOK, texts);
+    EXPECT_TRUE(service().posted().empty());
+    n.sendNotification("Relax", "12 min", Stati::PLAYOK, texts);
+    ASSERT_EQ(service().posted().size(), 1u);
+    EXPECT_EQ(service().posted()[0].body, "12 min");
+}
+
 TEST_F(LocalNotificationTest, TappedActionsReachTheSender) {
     std::string lines;
     auto& trace = UserTrace::getInstance();
