@@ -281,6 +281,7 @@ bool KvtSocket::sentAdress(const std::string& address, const pugi::xml_document&
     deviceMacAdress = address;
     if (&catalogue != &deviceXML) deviceXML.reset(catalogue);
     deviceString = catalogueText;
+    beforeWriteXML_.reset();  // the store's catalogue now, whatever a pending write does
     devicerand_Str = randomText;
     deviceRandom = aes_->makeHash(randomText).substr(0, link::kVectorChars);
     if (address.empty() || address == kNoDevice) {
@@ -650,6 +651,10 @@ void KvtSocket::onWriteDelay() {
         written = store_.writeCatalogue && store_.writeCatalogue(text);
         if (store_.dropButtonTable) store_.dropButtonTable();
         if (written) {
+            beforeWriteXML_ = std::make_unique<pugi::xml_document>();
+            beforeWriteXML_->reset(deviceXML);
+            beforeWriteString_ = deviceString;
+            writePending_ = true;
             deviceXML.reset(receivedXML);
             deviceString = text;
         }
@@ -663,6 +668,20 @@ void KvtSocket::onWriteDelay() {
         UPDATE = false;
         endFailedUpdate("UpdateCancel!");
     }
+}
+
+void KvtSocket::catalogueWriteFailed() {
+    if (!writePending_) return;
+    writePending_ = false;
+    warn("catalogueWriteFailed", "accepted catalogue could not be written");
+    if (beforeWriteXML_) {
+        deviceXML.reset(*beforeWriteXML_);
+        deviceString = std::move(beforeWriteString_);
+        beforeWriteXML_.reset();
+    }
+    // No reload will follow: end the update here, as one that cannot be handed over.
+    UPDATE = false;
+    endFailedUpdate("UpdateCancel!");
 }
 
 // ---------------------------------------------------------------- alert dialog of the app

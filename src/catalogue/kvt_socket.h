@@ -88,7 +88,10 @@ public:
     std::string getRandom() override;
     bool sendKeyData(const std::string& code) override;
     bool updateAccepted() const override { return UPDATE; }
-    void setUpdateAccepted(bool accepted) override { UPDATE = accepted; }
+    void setUpdateAccepted(bool accepted) override {
+        UPDATE = accepted;
+        if (!accepted) writePending_ = false;  // the store has written the accepted copy
+    }
     bool aktiviereUpdate() override;
     void getOutXmlVersion(bool fromSettings) override;
     bool checkOutXmlSchemaVersion() override;
@@ -113,6 +116,11 @@ public:
     void setAlertDialog(LinkAlert* alert);
     // The link's own trace lines (off by default); warnings are always traced.
     void setLocalTrace(bool on) { blnLocalTrace = on; }
+
+    // The store could not write the accepted catalogue it was handed (its write runs
+    // later, on its own): the update ends as a cancellation and the catalogue installed
+    // before stands again. Nothing happens when no handed-over copy is pending.
+    void catalogueWriteFailed();
 
     // The answer of the alert dialog, as its signal brings it.
     void handleSignalSender(const std::string& channel, const Value& record);
@@ -209,6 +217,11 @@ private:
     pugi::xml_document receivedXML;
     bool haveReceived_ = false;
     std::string masc;
+    // An accepted copy handed to the store whose write has not completed yet, and the
+    // installed catalogue before it (none once a new registration brought its own).
+    bool writePending_ = false;
+    std::unique_ptr<pugi::xml_document> beforeWriteXML_;
+    std::string beforeWriteString_;
 
     std::string traceBuf;
     bool blnLocalTrace = false;

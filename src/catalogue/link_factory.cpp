@@ -5,8 +5,14 @@
 #include <cstdlib>
 
 #include "catalogue/programme.h"
+#include "core/app_events.h"
 
 namespace mivra {
+
+namespace {
+// Owner key of the store's listener for failed writes.
+const char kWriteFailureListener = 0;
+}  // namespace
 
 void useKvtSocketForServerLink(LinkSettings settings) {
     setServerLinkFactory([settings](Programme& store, const std::string& host) -> std::unique_ptr<ServerLink> {
@@ -24,6 +30,14 @@ void useKvtSocketForServerLink(LinkSettings settings) {
             return true;
         };
         hooks.dropButtonTable = [&store] { store.buttonObjektNull(); };
+        // The store writes a handed-over copy later and reports a failed write only as its
+        // error event; the link hears it there, so that the update does not stay open.
+        // One listener per store (owner key); it finds the store's link when it fires.
+        store.addEventListener(meinSampleError::SAMPLE_ERROR, &kWriteFailureListener, [&store](Event& e) {
+            const auto* error = dynamic_cast<const meinSampleError*>(&e);
+            if (!error || error->data != store.myError.getGuiText(Programme::IO_ERROR_KEY)) return;
+            if (auto* link = dynamic_cast<KvtSocket*>(store.mySocket())) link->catalogueWriteFailed();
+        });
         // The environment's host wins (running against a local server); an empty host
         // from the controller falls back to the settings' host.
         const char* envHost = std::getenv(LinkSettings::kEnvHost);

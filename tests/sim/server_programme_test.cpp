@@ -3,6 +3,7 @@
 #include "server_fixture.h"
 
 #include "catalogue/programme.h"
+#include "core/app_events.h"
 #include "runtime/storage.h"
 
 namespace mivra::test {
@@ -64,6 +65,45 @@ TEST_F(StoreUpdateTest, AnAcceptedCatalogueIsWrittenAsTheDevicesCopyAndReloaded)
     EXPECT_EQ(store().progs_version, "1.4.0.0");
     EXPECT_EQ(Stati::getInstance().progStatus(), Stati::XMLLOADED);
     EXPECT_EQ(server->deviceVersion(kDeviceA), "1.4.0.0");
+}
+
+TEST_F(StoreUpdateTest, ACopyThatFailsToBeWrittenEndsTheUpdateAsACancellation) {
+    offer("newer.xml", makeCatalogue("1.4.0.0"));
+    store().init(kServerHost);
+    storeLink().setAlertDialog(&alert);
+    store().startReadXMLFile(kDeviceA);
+    runDue();
+    ASSERT_EQ(store().progs_version, "1.3.0.2");
+    // A folder where the copy goes: the store's write of the accepted catalogue fails.
+    const std::string copyPath = Paths::inStorage(Programme::copyFileName(kDeviceA));
+    QFile::remove(QString::fromStdString(copyPath));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(copyPath)));
+    int writeErrors = 0;
+    store().addEventListener(meinSampleError::SAMPLE_ERROR, [&writeErrors](Event&) { ++writeErrors; });
+
+    ASSERT_TRUE(store().sentAdress(kDeviceA, kRandomA));
+    advance(8000);
+    ASSERT_EQ(alert.shown, 1);
+    reports.clear();
+    alert.answer("UPDATE OK");
+    advance(3000);
+    EXPECT_EQ(writeErrors, 1);
+    EXPECT_FALSE(reported("PROGRAMME|XML|XMLpostUpdate"));
+    // Nothing stays up: the update ends as a cancellation, and the link still holds the
+    // catalogue that is installed, so the same offer can be taken again.
+    EXPECT_TRUE(reported("FromKvtSocket|SOCKET|UpdateCancel!"));
+    EXPECT_FALSE(storeLink().updateAccepted());
+    EXPECT_EQ(link::versionOf(storeLink().installedCatalogue()), "1.3.0.2");
+
+    QDir(QString::fromStdString(copyPath)).removeRecursively();
+    reports.clear();
+    EXPECT_TRUE(storeLink().aktiviereUpdate());
+    advance(3000);
+    EXPECT_EQ(alert.shown, 2);
+    alert.answer("UPDATE OK");
+    advance(3000);
+    EXPECT_TRUE(reported("PROGRAMME|XML|XMLpostUpdate"));
+    EXPECT_FALSE(reported("FromKvtSocket|SOCKET|UpdateCancel!"));
 }
 
 }  // namespace
