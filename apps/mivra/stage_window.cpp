@@ -12,7 +12,7 @@ namespace mivra {
 
 StageWindow::StageWindow(std::shared_ptr<Stage> stage) : stage_(std::move(stage)) {
     setTitle("Mivra");
-    // Portrait, half the stage's size by default: fits a laptop screen.
+    // Portrait, 0.9 of the stage's size by default: fits a laptop screen.
     resize(static_cast<int>(Stage::kWidth * 0.9), static_cast<int>(Stage::kHeight * 0.9));
     setMinimumSize(QSize(120, 200));
 }
@@ -91,16 +91,22 @@ bool StageWindow::event(QEvent* e) {
     case QEvent::TouchCancel: {
         // One finger drives the pointer, as on the phone; others are ignored.
         auto* te = static_cast<QTouchEvent*>(e);
-        for (const auto& pt : te->points()) {
-            const QPointF p = toStage(pt.position());
-            if (touchId_ < 0 && pt.state() == QEventPoint::Pressed) {
-                touchId_ = pt.id();
-                stage_->pointerDown(p.x(), p.y());
-            } else if (pt.id() == touchId_ && pt.state() == QEventPoint::Updated) {
-                stage_->pointerMove(p.x(), p.y());
-            } else if (pt.id() == touchId_ && (pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel)) {
-                touchId_ = -1;
-                stage_->pointerUp(p.x(), p.y());
+        if (e->type() == QEvent::TouchCancel) {
+            // The system took the touch (its points may not be listed): the press ends, no tap.
+            if (touchId_ >= 0) stage_->pointerCancel();
+            touchId_ = -1;
+        } else {
+            for (const auto& pt : te->points()) {
+                const QPointF p = toStage(pt.position());
+                if (touchId_ < 0 && pt.state() == QEventPoint::Pressed) {
+                    touchId_ = pt.id();
+                    stage_->pointerDown(p.x(), p.y());
+                } else if (pt.id() == touchId_ && pt.state() == QEventPoint::Updated) {
+                    stage_->pointerMove(p.x(), p.y());
+                } else if (pt.id() == touchId_ && pt.state() == QEventPoint::Released) {
+                    touchId_ = -1;
+                    stage_->pointerUp(p.x(), p.y());
+                }
             }
         }
         e->accept();  // no mouse events made up from the touch

@@ -165,6 +165,13 @@ TEST_F(DisplayPointerTest, PressCapturesThePointerAndATapNeedsTheReleaseOnThePre
     log.clear();
     stage->pointerMove(10, 10);  // no press: moves go to what is under the pointer
     EXPECT_EQ(log, (std::vector<std::string>{"mouseMove panel"}));
+
+    // A cancelled touch ends the press on the pressed object, never with a tap.
+    log.clear();
+    stage->pointerDown(60, 60);
+    stage->pointerCancel();
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown btn", "mouseUp btn"}));
+    EXPECT_EQ(stage->captured(), nullptr);
 }
 
 TEST_F(DisplayPointerTest, PointerEventsCarryStageAndLocalCoordinates) {

@@ -163,7 +163,11 @@ void Stage::pointerMove(double x, double y) {
     dispatchPointer(MouseEvent::MOUSE_MOVE, target, x, y);
 }
 
-void Stage::pointerUp(double x, double y) {
+void Stage::pointerUp(double x, double y) { release(x, y, true); }
+
+void Stage::pointerCancel() { release(pointer_.x(), pointer_.y(), false); }
+
+void Stage::release(double x, double y, bool mayTap) {
     pointer_ = QPointF(x, y);
     followDrag();
     const DisplayObjectPtr pressed = captured_.lock();
@@ -172,7 +176,7 @@ void Stage::pointerUp(double x, double y) {
     DisplayObject* under = hitTarget(x, y);
     DisplayObject* target = pressedHere ? pressed.get() : under;
     dispatchPointer(MouseEvent::MOUSE_UP, target, x, y);
-    if (!pressedHere) return;
+    if (!pressedHere || !mayTap) return;
     // A tap: the release is still on the pressed object (or on something inside it).
     bool onPressed = under == pressed.get();
     if (auto* c = dynamic_cast<Container*>(pressed.get()); c && !onPressed) onPressed = c->contains(under);

@@ -54,6 +54,9 @@ public:
     void pointerDown(double x, double y);
     void pointerMove(double x, double y);
     void pointerUp(double x, double y);
+    // The press ends without a release by the user (a cancelled touch): "mouseUp" to the
+    // pressed object where the pointer was last seen, and never a tap.
+    void pointerCancel();
     // The object a press at (x, y) would go to: the stage when nothing else.
     DisplayObject* hitTarget(double x, double y);
     // The pressed object while the pointer is down.
@@ -84,6 +87,7 @@ public:
 private:
     void tickTree(DisplayObject& obj, int step);
     void dispatchPointer(const char* type, DisplayObject* target, double x, double y);
+    void release(double x, double y, bool mayTap);
 
     double frameRate_ = kDefaultFrameRate;
     std::uint32_t color_ = 0xF4F7F8;
