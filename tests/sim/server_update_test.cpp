@@ -57,6 +57,18 @@ TEST_F(UpdateTest, AnOfferAcceptedIsWrittenAndPassesTheTagTestWhenReadBack) {
     EXPECT_EQ(link::versionOf(link->installedCatalogue()), "1.4.0.0");
 }
 
+TEST_F(UpdateTest, TheQuestionFollowsTwoSecondsAfterTheCatalogueArrived) {
+    connectAndRegister();
+    server->sendRecord({{"name", "outXml"}, {"daten", ""}, {"zip", link::komprimiere(makeCatalogue("1.4.0.0"))}});
+    runDue();
+    ASSERT_EQ(socketStatus(), Stati::OUTXMLEMPFANGEN);
+    advance(1999);
+    EXPECT_EQ(alert.shown, 0);
+    advance(1);
+    EXPECT_EQ(alert.shown, 1);
+    EXPECT_EQ(alert.text, "update1 \n1.4.0.0\n update2");
+}
+
 TEST_F(UpdateTest, AMaskOfAnotherLengthLeavesTheDocumentsOwn) {
     server->options().mask = "1011";
     registerWithOffer("1.4.0.0", "111");
