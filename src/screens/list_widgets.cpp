@@ -41,9 +41,10 @@ void myList_config_sym::filterList(const std::string& letter) { fill(letter); }
 
 void myList_config_sym::fill(const std::string& letter) {
     list_->clearListItems();
-    int i = 0;
-    for (const auto& t : texts_)
-        if (letter == "*" || beginsWith(t, letter)) addRow(*list_, kRowHeight, kWidth, i++, t);
+    // Each row keeps its place in the whole list, so a choice in a narrowed list names its text.
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        if (letter == "*" || beginsWith(texts_[i], letter))
+            addRow(*list_, kRowHeight, kWidth, static_cast<int>(i), texts_[i]);
 }
 
 myList_filter_sym::myList_filter_sym() {

@@ -221,6 +221,8 @@ TEST_F(ListWidgetsTest, TextListNarrowsByFirstLetterAndColumnKeepsUsedLetters) {
     EXPECT_EQ(texts->touchList()->scrollListHeight(), 4 * myList_config_sym::kRowHeight);
     texts->filterList("B");
     EXPECT_EQ(texts->touchList()->length(), 2);
+    texts->filterList("a");
+    EXPECT_EQ(texts->touchList()->rows()[0]->index(), 2);  // "Aachen", at its place in the whole list
     texts->filterList("*");
     EXPECT_EQ(texts->touchList()->length(), 4);
     column->maskList(names);
