@@ -77,7 +77,9 @@ hinweis_sym::hinweis_sym() {
     text_ = screens::placeField(*this, "hinweis_txt", QRectF(20, 18, kWide - 40, 80),
                                 art::textFormat(art::kFontHeavy, 16, art::kText, TextFormat::Align::Center), "", true,
                                 true);
-    button_ = std::make_shared<eol_btn>(kWide - 40);
+    // The hint's own button: the form of eol_btn, with its label field named okBtn_txt.
+    button_ = std::make_shared<screens::LabelButton>("okBtn_txt", kWide - 40, eol_btn::kHeight,
+                                                     art::ButtonStyle::Primary, "", 18);
     button_->setName("hinweis_btn");
     button_->setPosition(20, 110);
     addChild(button_);
@@ -94,9 +96,9 @@ void hinweis_sym::init(ErrorStrings* texts) {
     }
     text_ = maker_.make(*this, text_, "AvenirHeavy", art::kText, 16, TextFormat::Align::Center);
     text_->setText(texts->getGuiText("hinweis_txt"));
-    button_->setLabel(maker_.make(*button_, button_->okbut_txt(), "Avenir_Next", 0xFFFFFF, 18,
+    button_->setLabel(maker_.make(*button_, button_->label(), "Avenir_Next", 0xFFFFFF, 18,
                                   TextFormat::Align::Center));
-    button_->okbut_txt()->setText(texts->getGuiText("OK"));
+    button_->label()->setText(texts->getGuiText("OK"));
 }
 
 // ---- Seite2_sym

@@ -43,11 +43,13 @@ public:
     hinweis_sym();
     void init(ErrorStrings* texts);
     const std::shared_ptr<TextField>& hinweis_txt() const { return text_; }
-    const std::shared_ptr<eol_btn>& hinweis_btn() const { return button_; }
+    const std::shared_ptr<screens::LabelButton>& hinweis_btn() const { return button_; }
+    // The button's label field.
+    const std::shared_ptr<TextField>& okBtn_txt() const { return button_->label(); }
 
 private:
     std::shared_ptr<TextField> text_;
-    std::shared_ptr<eol_btn> button_;
+    std::shared_ptr<screens::LabelButton> button_;
     cloneText maker_;
 };
 

@@ -158,11 +158,12 @@ TEST_F(FirstPagesTest, HintWalksThePermissionsAgainOnEveryTap) {
     Perms::reset();
     Perms::preStart(12);
     hinweis_sym h;
+    EXPECT_EQ(h.hinweis_btn()->child<TextField>("okBtn_txt"), h.okBtn_txt());  // the button's label field
     h.init(nullptr);
     EXPECT_TRUE(traced("_error = Null"));
     h.init(&texts);
     EXPECT_EQ(h.hinweis_txt()->text(), "de:hinweis_txt");
-    EXPECT_EQ(h.hinweis_btn()->okbut_txt()->text(), "de:OK");
+    EXPECT_EQ(h.okBtn_txt()->text(), "de:OK");
     int walks = 0;
     Perms::sender()->messageChanged.add([&](const std::string&) { ++walks; });
     h.hinweis_btn()->dispatchTap();
