@@ -85,5 +85,18 @@ TEST_F(DisplayTweenTest, ATweenOfAnObjectThatIsGoneStops) {
     EXPECT_FALSE(t.running());
 }
 
+TEST_F(DisplayTweenTest, AListenerMayDropTheTweenWhileItSteps) {
+    // A screen that replaces its tween from a step or at the end of a run.
+    auto s = std::make_shared<Sprite>();
+    for (bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "finished" : "changed");
+        auto t = std::make_unique<Tween>(s, Tween::Property::X, Easing::linear, 0, 10, 100);
+        if (atTheEnd) t->finished.add([&t](bool) { t.reset(); });
+        else t->changed.add([&t](double) { t.reset(); });
+        advance(200);
+        EXPECT_EQ(t, nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace mivra

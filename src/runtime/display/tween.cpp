@@ -51,7 +51,7 @@ Tween::Tween(const DisplayObjectPtr& target, Property property, Easing::Function
     start();
 }
 
-Tween::~Tween() = default;
+Tween::~Tween() { *alive_ = false; }
 
 double Tween::get(const DisplayObject& o, Property p) {
     switch (p) {
@@ -140,8 +140,10 @@ void Tween::step() {
     const double progress = forward_ ? easing_(t) : easing_(1 - t);
     const double v = elapsed_ >= duration_ ? (forward_ ? to_ : from_) : from_ + (to_ - from_) * progress;
     apply(v);
+    // A listener may drop the tween (a screen replacing it): touch nothing after that.
+    const auto alive = alive_;
     changed.dispatch(value_);
-    if (elapsed_ < duration_) return;
+    if (!*alive || elapsed_ < duration_) return;
 
     const bool endedForward = forward_;
     if (yoyo_) {

@@ -7,6 +7,7 @@
 // is gone stops. Yoyo: when the run ends the tween plays back to the start, then
 // forwards again, without end, until stopped. `finished` fires after each run
 // (forward or back) with the direction just completed; `changed` after every step.
+// Listeners of either may destroy the tween.
 
 #include <functional>
 #include <memory>
@@ -82,6 +83,7 @@ private:
     bool yoyo_ = false;
     double stepMs_ = 1000.0 / 30.0;
     std::unique_ptr<Timer> timer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
 };
 
 }  // namespace mivra
