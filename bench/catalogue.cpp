@@ -1,7 +1,6 @@
 // Loading a catalogue through the catalogue store (read, parse, tag test, text table,
 // programme tables, then the button table and page list), against parsing the same bytes
 // with pugixml alone. Two sizes: the shipped catalogue and one ten times its size.
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -114,10 +113,3 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
 BENCHMARK(BM_PugixmlParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // The device protocol: a programme's upload against the simulated device at a set per-frame
 // latency on the virtual clock (time from the "Write Parameter" write to the "Start
 // Generator" answer against round trips x latency), and the CPU time of the frame codec.
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -87,10 +86,3 @@ void BM_CheckAnswer(benchmark::State& state) {
 BENCHMARK(BM_CheckAnswer);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,5 +1,4 @@
 // The settings' flush: every setter writes the whole stored object to disk at once.
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,10 +36,3 @@ void BM_ValueJsonRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ValueJsonRoundTrip);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
