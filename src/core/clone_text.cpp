@@ -131,10 +131,11 @@ std::shared_ptr<TextField> cloneText::makeShort(Container& container, const std:
     return field;
 }
 
-std::shared_ptr<TextField> cloneText::onlyMake(Container& container, double x, double y, TextField::AutoSize autoSize,
-                                               TextField::Type type, TextField::AntiAlias antiAlias, bool multiline,
-                                               bool wordWrap, const std::string& font, std::uint32_t color,
-                                               double size, TextFormat::Align align, const std::string& text) {
+// The new field of onlyMake and onlyMakeExt: its kind, lines and the format in the font of the
+// present language.
+std::shared_ptr<TextField> cloneText::onlyMadeField(TextField::Type type, TextField::AntiAlias antiAlias,
+                                                    bool multiline, bool wordWrap, const std::string& font,
+                                                    std::uint32_t color, double size, TextFormat::Align align) {
     bool stored = false;
     const std::string language = currentLanguage(&stored);
     auto field = newField();
@@ -143,6 +144,14 @@ std::shared_ptr<TextField> cloneText::onlyMake(Container& container, double x, d
     field->setMultiline(multiline);
     field->setWordWrap(wordWrap);
     applyFormat(*field, madeFormat(fontFor(Maker::OnlyMake, language, stored, font), color, size, align));
+    return field;
+}
+
+std::shared_ptr<TextField> cloneText::onlyMake(Container& container, double x, double y, TextField::AutoSize autoSize,
+                                               TextField::Type type, TextField::AntiAlias antiAlias, bool multiline,
+                                               bool wordWrap, const std::string& font, std::uint32_t color,
+                                               double size, TextFormat::Align align, const std::string& text) {
+    auto field = onlyMadeField(type, antiAlias, multiline, wordWrap, font, color, size, align);
     field->setAutoSize(autoSize);
     field->setText(text);
     field->setPosition(x, y);
@@ -154,14 +163,7 @@ std::shared_ptr<TextField> cloneText::onlyMakeExt(Container& container, double x
                                                   TextField::AntiAlias antiAlias, bool multiline,
                                                   const std::string& font, std::uint32_t color, double size,
                                                   TextFormat::Align align, const std::string& text, double width) {
-    bool stored = false;
-    const std::string language = currentLanguage(&stored);
-    auto field = newField();
-    field->setType(type);
-    field->setAntiAliasType(antiAlias);
-    field->setMultiline(multiline);
-    field->setWordWrap(false);
-    applyFormat(*field, madeFormat(fontFor(Maker::OnlyMake, language, stored, font), color, size, align));
+    auto field = onlyMadeField(type, antiAlias, multiline, false, font, color, size, align);
     field->setAutoSize(TextField::AutoSize::None);
     field->setBorder(false);
     field->setFieldSize(width, size + 10);

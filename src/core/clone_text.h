@@ -76,6 +76,9 @@ private:
     // makeShort's font swap (updates the memory).
     std::string swapFont(const std::string& taken, const std::string& language);
     static std::shared_ptr<TextField> newField();
+    static std::shared_ptr<TextField> onlyMadeField(TextField::Type type, TextField::AntiAlias antiAlias,
+                                                    bool multiline, bool wordWrap, const std::string& font,
+                                                    std::uint32_t color, double size, TextFormat::Align align);
 
     std::string rememberedFont_;
     std::string rememberedLanguage_;

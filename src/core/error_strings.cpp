@@ -307,27 +307,15 @@ std::size_t languageColumnsOf(std::size_t columns, std::size_t names) {
     return usable > 0 ? usable - 1 : 0;
 }
 
-void traceWritten() {
-    UserTrace::getInstance().print("65.12 ErrorStrings_package ErrorStrings.speicherAlleKnotenArray",
-                                   "Storage written! " + std::to_string(objectCount()));
-}
-
 }  // namespace
 
 void ErrorStrings::speicherAlleKnotenArray(const std::vector<std::vector<std::string>>& columns,
                                            const std::vector<std::string>& names,
                                            const std::vector<std::string>& kinds) {
-    sprachen = names;
-    if (columns.empty()) {
-        Storage::clear();
-    } else {
-        const std::vector<std::string_view> keys(columns[0].begin(), columns[0].end());
-        table().fill(names, kinds, languageColumnsOf(columns.size(), names.size()), keys.size(), keys,
-                     [&columns](std::size_t c, std::size_t i) {
-                         return i < columns[c].size() ? std::string_view(columns[c][i]) : std::string_view();
-                     });
-    }
-    traceWritten();
+    std::vector<std::vector<std::string_view>> views;
+    views.reserve(columns.size());
+    for (const auto& column : columns) views.emplace_back(column.begin(), column.end());
+    speicherAlleKnotenViews(views, names, kinds);
 }
 
 void ErrorStrings::speicherAlleKnotenViews(const std::vector<std::vector<std::string_view>>& columns,
@@ -342,7 +330,8 @@ void ErrorStrings::speicherAlleKnotenViews(const std::vector<std::vector<std::st
                          return i < columns[c].size() ? columns[c][i] : std::string_view();
                      });
     }
-    traceWritten();
+    UserTrace::getInstance().print("65.12 ErrorStrings_package ErrorStrings.speicherAlleKnotenArray",
+                                   "Storage written! " + std::to_string(objectCount()));
 }
 
 }  // namespace mivra
