@@ -7,16 +7,7 @@
 namespace mivra {
 
 Panel::Panel(double width, double height, std::uint32_t fill, bool shadow, double radius)
-    : w_(std::max(0.0, width)), h_(std::max(0.0, height)), fill_(fill & 0xFFFFFFu), shadow_(shadow), radius_(radius) {
-    redraw();
-}
-
-void Panel::setWidth(double w) { setSize(scaleX() != 0 ? w / scaleX() : w_, h_); }
-void Panel::setHeight(double h) { setSize(w_, scaleY() != 0 ? h / scaleY() : h_); }
-
-void Panel::setSize(double w, double h) {
-    w_ = std::max(0.0, w);
-    h_ = std::max(0.0, h);
+    : SizedSprite(width, height, 0, 0), fill_(fill & 0xFFFFFFu), shadow_(shadow), radius_(radius) {
     redraw();
 }
 

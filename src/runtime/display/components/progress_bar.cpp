@@ -7,7 +7,7 @@
 
 namespace mivra {
 
-ProgressBar::ProgressBar(double width, double height) : w_(std::max(0.0, width)), h_(std::max(0.0, height)) {
+ProgressBar::ProgressBar(double width, double height) : SizedSprite(width, height, 0, 0) {
     setMouseEnabled(false);
     setMouseChildren(false);
     redraw();
@@ -23,15 +23,6 @@ double ProgressBar::percentComplete() const { return maximum_ > 0 ? 100.0 * valu
 
 void ProgressBar::setBarColor(std::uint32_t rgb) {
     barColor_ = rgb & 0xFFFFFFu;
-    redraw();
-}
-
-void ProgressBar::setWidth(double w) { setSize(scaleX() != 0 ? w / scaleX() : w_, h_); }
-void ProgressBar::setHeight(double h) { setSize(w_, scaleY() != 0 ? h / scaleY() : h_); }
-
-void ProgressBar::setSize(double w, double h) {
-    w_ = std::max(0.0, w);
-    h_ = std::max(0.0, h);
     redraw();
 }
 

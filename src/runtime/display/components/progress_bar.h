@@ -4,11 +4,12 @@
 // held to it, and a maximum of 0 or less shows an empty bar.
 
 #include "runtime/display/art.h"
+#include "runtime/display/components/sized_sprite.h"
 #include "runtime/display/display_object.h"
 
 namespace mivra {
 
-class ProgressBar : public Sprite {
+class ProgressBar : public SizedSprite {
 public:
     static constexpr double kDefaultWidth = 300;
     static constexpr double kDefaultHeight = 12;
@@ -24,16 +25,10 @@ public:
     std::uint32_t barColor() const { return barColor_; }
     void setBarColor(std::uint32_t rgb);
 
-    double width() const override { return w_ * scaleX(); }
-    double height() const override { return h_ * scaleY(); }
-    void setWidth(double w) override;
-    void setHeight(double h) override;
-    void setSize(double w, double h);
-
 private:
+    void resized() override { redraw(); }
     void redraw();
 
-    double w_, h_;
     double value_ = 0, maximum_ = 0;
     std::uint32_t barColor_ = art::kPrimary;
 };

@@ -8,7 +8,7 @@
 namespace mivra {
 
 PushButton::PushButton(const std::string& label, art::ButtonStyle style, double width, double height)
-    : style_(style), w_(std::max(width, art::kTouchTarget)), h_(std::max(height, art::kTouchTarget)) {
+    : SizedSprite(width, height, art::kTouchTarget, art::kTouchTarget), style_(style) {
     setMouseChildren(false);
     labelField_ = art::label(label,
                              art::textFormat(art::kFontMedium, art::kBodySize, art::buttonLabelColor(style),
@@ -41,15 +41,6 @@ void PushButton::setEnabled(bool enabled) {
     enabled_ = enabled;
     setMouseEnabled(enabled);
     if (!enabled) pressed_ = false;
-    redraw();
-}
-
-void PushButton::setWidth(double w) { setSize(scaleX() != 0 ? w / scaleX() : w_, h_); }
-void PushButton::setHeight(double h) { setSize(w_, scaleY() != 0 ? h / scaleY() : h_); }
-
-void PushButton::setSize(double w, double h) {
-    w_ = std::max(w, art::kTouchTarget);
-    h_ = std::max(h, art::kTouchTarget);
     redraw();
 }
 

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "runtime/display/art.h"
+#include "runtime/display/components/sized_sprite.h"
 #include "runtime/display/display_object.h"
 #include "runtime/display/text_field.h"
 
 namespace mivra {
 
-class PushButton : public Sprite {
+class PushButton : public SizedSprite {
 public:
     static constexpr double kDefaultWidth = 200;
     static constexpr double kDefaultHeight = art::kTouchTarget;
@@ -32,19 +33,12 @@ public:
     // Drawn pressed while the pointer is down on it.
     bool pressed() const { return pressed_; }
 
-    // Sizes redraw the button instead of scaling it; neither side goes below the touch target.
-    double width() const override { return w_ * scaleX(); }
-    double height() const override { return h_ * scaleY(); }
-    void setWidth(double w) override;
-    void setHeight(double h) override;
-    void setSize(double w, double h);
-
 private:
+    void resized() override { redraw(); }
     void redraw();
 
     std::shared_ptr<TextField> labelField_;
     art::ButtonStyle style_;
-    double w_, h_;
     bool enabled_ = true;
     bool pressed_ = false;
 };

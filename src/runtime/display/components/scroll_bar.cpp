@@ -22,8 +22,11 @@ std::shared_ptr<Sprite> part(const char* name) {
 }  // namespace
 
 ScrollBar::ScrollBar(double height, double width)
-    : up_(part("up_arrow")), down_(part("down_arrow")), track_(part("track")), thumb_(part("thumb")),
-      w_(std::max(1.0, width)), h_(std::max(1.0, height)) {
+    : SizedSprite(width, height, 1, 1),
+      up_(part("up_arrow")),
+      down_(part("down_arrow")),
+      track_(part("track")),
+      thumb_(part("thumb")) {
     for (const auto& p : {track_, thumb_, up_, down_}) addChild(p);
     up_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { scrollBy(-1); });
     down_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { scrollBy(1); });
@@ -137,15 +140,6 @@ void ScrollBar::dragTo(double y) {
 double ScrollBar::localY(const Event& e) const {
     const auto* m = dynamic_cast<const MouseEvent*>(&e);
     return m ? globalToLocal(QPointF(m->stageX, m->stageY)).y() : 0.0;
-}
-
-void ScrollBar::setWidth(double w) { setSize(scaleX() != 0 ? w / scaleX() : w_, h_); }
-void ScrollBar::setHeight(double h) { setSize(w_, scaleY() != 0 ? h / scaleY() : h_); }
-
-void ScrollBar::setSize(double w, double h) {
-    w_ = std::max(1.0, w);
-    h_ = std::max(1.0, h);
-    redraw();
 }
 
 void ScrollBar::redraw() {

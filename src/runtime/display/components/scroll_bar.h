@@ -12,12 +12,13 @@
 #include <memory>
 
 #include "runtime/display/art.h"
+#include "runtime/display/components/sized_sprite.h"
 #include "runtime/display/display_object.h"
 #include "runtime/display/text_field.h"
 
 namespace mivra {
 
-class ScrollBar : public Sprite {
+class ScrollBar : public SizedSprite {
 public:
     static constexpr double kDefaultWidth = 30;
     static constexpr double kDefaultArrowHeight = 30;
@@ -51,12 +52,6 @@ public:
     QRectF thumbRect() const;
     QRectF trackRect() const;
 
-    double width() const override { return w_ * scaleX(); }
-    double height() const override { return h_ * scaleY(); }
-    void setWidth(double w) override;
-    void setHeight(double h) override;
-    void setSize(double w, double h);
-
     // Children, for tests and screens: "up_arrow", "down_arrow", "track", "thumb".
     const std::shared_ptr<Sprite>& upArrow() const { return up_; }
     const std::shared_ptr<Sprite>& downArrow() const { return down_; }
@@ -64,6 +59,7 @@ public:
     const std::shared_ptr<Sprite>& thumb() const { return thumb_; }
 
 private:
+    void resized() override { redraw(); }
     void redraw();
     void unbind();
     void trackPressed(double localY);
@@ -72,7 +68,6 @@ private:
 
     std::weak_ptr<TextField> target_;
     std::shared_ptr<Sprite> up_, down_, track_, thumb_;
-    double w_, h_;
     double arrowHeight_ = kDefaultArrowHeight;
     bool arrowsVisible_ = true;
     bool dragging_ = false;

@@ -8,7 +8,7 @@
 namespace mivra {
 
 TextArea::TextArea(double width, double height)
-    : w_(std::max(width, 2 * kPadding + kBarWidth)), h_(std::max(height, 2 * kPadding + art::kMinTextSize)) {
+    : SizedSprite(width, height, 2 * kPadding + kBarWidth, 2 * kPadding + art::kMinTextSize) {
     field_ = std::make_shared<TextField>();
     field_->setName("textField");
     field_->setEmbedFonts(true);
@@ -51,15 +51,6 @@ void TextArea::setHtmlText(const std::string& html) {
 void TextArea::setEditable(bool editable) {
     field_->setType(editable ? TextField::Type::Input : TextField::Type::Dynamic);
     field_->setSelectable(editable);
-}
-
-void TextArea::setWidth(double w) { setSize(scaleX() != 0 ? w / scaleX() : w_, h_); }
-void TextArea::setHeight(double h) { setSize(w_, scaleY() != 0 ? h / scaleY() : h_); }
-
-void TextArea::setSize(double w, double h) {
-    w_ = std::max(w, 2 * kPadding + kBarWidth);
-    h_ = std::max(h, 2 * kPadding + art::kMinTextSize);
-    layout();
 }
 
 void TextArea::layout() {

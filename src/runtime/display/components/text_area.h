@@ -7,12 +7,13 @@
 
 #include "runtime/display/art.h"
 #include "runtime/display/components/scroll_bar.h"
+#include "runtime/display/components/sized_sprite.h"
 #include "runtime/display/display_object.h"
 #include "runtime/display/text_field.h"
 
 namespace mivra {
 
-class TextArea : public Sprite {
+class TextArea : public SizedSprite {
 public:
     static constexpr double kPadding = 8;
     static constexpr double kBarWidth = 20;
@@ -31,19 +32,13 @@ public:
     const std::shared_ptr<TextField>& textField() const { return field_; }
     const std::shared_ptr<ScrollBar>& scrollBar() const { return bar_; }
 
-    double width() const override { return w_ * scaleX(); }
-    double height() const override { return h_ * scaleY(); }
-    void setWidth(double w) override;
-    void setHeight(double h) override;
-    void setSize(double w, double h);
-
 private:
+    void resized() override { layout(); }
     void layout();
     void refreshBar();
 
     std::shared_ptr<TextField> field_;
     std::shared_ptr<ScrollBar> bar_;
-    double w_, h_;
 };
 
 }  // namespace mivra
