@@ -7,6 +7,7 @@
 #include "device/answers.h"
 #include "device/bluetooth_core.h"
 #include "platform/crc16.h"
+#include "runtime/loop.h"
 
 namespace mivra {
 
@@ -295,9 +296,11 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     if (arm != Arm::None) {
         inFlight_ = true;
         phaseInFlight_ = arm == Arm::Phase1 || arm == Arm::Phase2;
+        inFlightSince_ = Loop::current().now();
     }
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
+    lastSentTookLine_ = arm != Arm::None;
     const auto alive = alive_;
     report("PENDING", true);
     if (!*alive || !initialised_) return false;
@@ -356,12 +359,17 @@ void device::resendFailed() {
     if (!haveLastSent_ || !DeviceInfo.connected) return;
     localTrace("handleSender", "WRITEERROR: resend");
     DeviceInfo.pending = true;
-    inFlight_ = true;
+    // The resend takes the line only as the frame it repeats did: one without a time-out
+    // would hold it for good if no answer came.
+    if (lastSentTookLine_) {
+        inFlight_ = true;
+        inFlightSince_ = Loop::current().now();
+    }
     const auto alive = alive_;
     report("PENDING", true);
     if (!*alive || !initialised_) return;
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
-        inFlight_ = false;
+        if (lastSentTookLine_) inFlight_ = false;
         report(WRITE, WRITEERROR);
     }
 }
@@ -758,8 +766,12 @@ void device::onSingleTimeout() {
     }
     if (!*alive || !initialised_) return;
     // The answer is not coming: let the next frame go. A phase of an intensity change keeps
-    // the line: its own timer gives it up.
-    if (inFlight_ && phaseInFlight_) return;
+    // the line: its own timer gives it up. So does a frame sent less than a time-out ago: the
+    // time-out runs on from an earlier exchange whose answer was dropped, and the next expiry
+    // is this frame's.
+    // (A real clock may call a little early: kTimerTolerance of the time-out is lenience.)
+    if (inFlight_ && (phaseInFlight_ || Loop::current().now() - inFlightSince_ < kSingleTimeout - kTimerTolerance))
+        return;
     releaseLine();
     drainWaiting();
 }

@@ -56,6 +56,8 @@ public:
     static constexpr double kFirstReadDelay = 400;
     static constexpr double kReconnectPeriod = 7000;
     static constexpr double kNotifyDelay = 1000;
+    // How much earlier than its period a timer on a real clock may call.
+    static constexpr double kTimerTolerance = 50;
     // The engine's own reconnect limit (the record's para_MAXRECONNECTS does not change it).
     static constexpr int MAXRECONNECTS = 3;
     // Generator firmware up to this version needs the EEPROM variant for programme numbers >= 256.
@@ -212,10 +214,12 @@ private:
     // The line to the device: the frame in flight and the operations waiting behind it.
     bool inFlight_ = false;
     bool phaseInFlight_ = false;  // the frame in flight is a phase of an intensity change
+    double inFlightSince_ = 0;    // loop time at which the frame in flight went out
     std::deque<std::function<void()>> waiting_;
     // The last frame handed to the core, as sent, for the resend after a write error.
     std::string lastSentText_;
     bool haveLastSent_ = false;
+    bool lastSentTookLine_ = false;  // the last frame sent awaits an answer (has a time-out)
 
     std::unique_ptr<Timer> readMesswerteTimer_;
     std::unique_ptr<Timer> timeOutSingleProt_;

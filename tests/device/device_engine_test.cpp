@@ -467,6 +467,47 @@ TEST_F(DeviceTest, SingleTimeoutLeavesAPhaseFrameInFlight) {
     EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);
 }
 
+// The single time-out still runs after an answer that its checks dropped; its next expiry
+// comes soon after a later command went out and must not free that command's line (the
+// frame behind it would share its token).
+TEST_F(DeviceTest, TimeoutOfAnEarlierExchangeLeavesTheNextFrameInFlight) {
+    connectAll({kA});
+    hub->clearReports();
+    devA->answerNextWithWrongNibble();
+    engine().ReadMesswerte();
+    advance(1900);  // the spoilt answer freed the line; the time-out runs on
+    ASSERT_FALSE(engine().inFlight());
+    const std::size_t from = devA->exchanges().size();
+    devA->setAnswerDelay(1000);
+    engine().ReadMesswerte();
+    engine().GeneratorStop();
+    advance(300);  // the earlier exchange's time-out expires meanwhile
+    ASSERT_EQ(hub->count("TIMEOUT"), 1);
+    EXPECT_TRUE(engine().inFlight());
+    EXPECT_EQ(engine().waitingFrames(), 1u);
+    advance(3000);
+    EXPECT_EQ(codesFrom(*devA, from), (std::vector<int>{0x03, 0x07}));
+    for (std::size_t i = from; i < devA->exchanges().size(); ++i)
+        EXPECT_NE(devA->exchanges()[i].answer[0], 0) << "error frame at " << i;
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+}
+
+TEST_F(DeviceTest, ResendOfAFrameWithoutTimeoutDoesNotTakeTheLine) {
+    connectAll({kA});
+    devA->dropAnswers(2);
+    Frame plain{};
+    plain[0] = 0x03;
+    engine().writeDataEncoded(plain);
+    radio->raiseError("WRITE_ERROR", kA, platform::SimError{"WRITE_FAILED", 0, 0});
+    advance(300);
+    EXPECT_FALSE(engine().inFlight());
+    hub->clearReports();
+    engine().ReadMesswerte();  // goes at once and is answered
+    advance(300);
+    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+}
+
 TEST_F(DeviceTest, SendWhileDisconnectedReportsAndTheHubConnects) {
     connectAll({kA});
     devA->powerOff();
