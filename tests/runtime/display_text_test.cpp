@@ -193,6 +193,12 @@ TEST_F(DisplayTextTest, HtmlSubsetKeepsTextAndDropsEverythingThatWouldLoad) {
     EXPECT_EQ(f.getTextFormat().size, 22);
     f.setText("a < b\nc");
     EXPECT_EQ(f.htmlText(), "a &lt; b<br>c");
+    // Sizes no screen can show are laid out held to a sane range, not converted blindly.
+    for (const char* size : {"1e20", "-1e20", "nan", "inf"}) {
+        f.setHtmlText(std::string("<font size=\"") + size + "\">big</font>");
+        EXPECT_EQ(f.text(), "big") << size;
+        EXPECT_GE(f.textWidth(), 0) << size;
+    }
 }
 
 TEST_F(DisplayTextTest, ScrollModelByLines) {

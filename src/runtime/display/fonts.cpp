@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -11,6 +12,10 @@
 namespace mivra {
 
 namespace {
+
+// The largest pixel size a font is made at.
+constexpr double kMaxPixelSize = 4000;
+
 using Table = std::vector<std::pair<std::string, FontFace>>;
 using Json = nlohmann::ordered_json;
 
@@ -108,7 +113,10 @@ QFont font(const std::string& name, double pixelSize, bool bold, bool italic) {
     const FontFace f = face(name);
     QFont q;
     q.setFamilies(f.families);
-    q.setPixelSize(std::max(1, static_cast<int>(pixelSize + 0.5)));
+    // A size from outside (an HTML font tag of the catalogue) may be anything: it is held to what
+    // a screen can show, and one that is not a number is the least.
+    const double size = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, kMaxPixelSize) : 1.0;
+    q.setPixelSize(static_cast<int>(size + 0.5));
     q.setWeight(bold ? QFont::Weight(std::max<int>(f.weight, QFont::Bold)) : QFont::Weight(f.weight));
     q.setItalic(italic);
     q.setStyleStrategy(QFont::PreferAntialias);
