@@ -122,6 +122,19 @@ void KvtSocket::warn(const std::string& method, const std::string& text) const {
     UserTrace::getInstance().print(kTagPrefix + method, Value(text));
 }
 
+// A socket's reason for an error, without the server's host and port (they are never traced).
+std::string KvtSocket::withoutServer(std::string reason) const {
+    static const std::string kServer = "the server";
+    const auto cut = [&reason](const std::string& what) {
+        if (what.empty()) return;
+        for (auto at = reason.find(what); at != std::string::npos; at = reason.find(what, at + kServer.size()))
+            reason.replace(at, what.size(), kServer);
+    };
+    cut(IP + ":" + std::to_string(settings_.port));
+    cut(IP);
+    return reason;
+}
+
 void KvtSocket::dispatch(const std::string& channel, const std::string& key, const std::string& value) {
     if (store_.dispatch) store_.dispatch(channel, key, value);
 }
@@ -131,7 +144,7 @@ void KvtSocket::dispatch(const std::string& channel, const std::string& key, con
 void KvtSocket::connectSocket() {
     aes_ = std::make_unique<AESEncryption>(settings_.key, settings_.firstVector);
     if (!socket_->isConnected()) {
-        trace("connectSocket", "connecting to " + IP + ":" + std::to_string(settings_.port));
+        trace("connectSocket", "connecting to the server");
         socket_->connect(IP, settings_.port);
     }
 }
@@ -216,14 +229,14 @@ void KvtSocket::onError(FramedSocket::ErrorKind kind, const std::string& reason)
     Stati& st = Stati::getInstance();
     if (kind == FramedSocket::ErrorKind::Security) {
         st.setSocketStatus(Stati::SECURITYERROR);
-        warn("onSecurityError", "security error: " + reason);
+        warn("onSecurityError", "security error: " + withoutServer(reason));
         return;
     }
     st.setSocketStatus(Stati::IOERROR);
     // The connection is gone as after a close: the next one needs a handshake of its own.
     st.setRndStatusConfirmed(false);
     dropQueue("I/O error");
-    warn("onIOError", "I/O error: " + reason);
+    warn("onIOError", "I/O error: " + withoutServer(reason));
     signal("SOCKET_ERROR");
     socketIOErrorTimer.start();
 }

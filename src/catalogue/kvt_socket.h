@@ -187,6 +187,7 @@ private:
     void dispatch(const std::string& channel, const std::string& key, const std::string& value);
     void trace(const std::string& method, const std::string& text) const;
     void warn(const std::string& method, const std::string& text) const;
+    std::string withoutServer(std::string reason) const;
 
     LinkStore store_;
     std::string IP;

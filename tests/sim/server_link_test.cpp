@@ -326,6 +326,21 @@ TEST_F(LinkServerTest, TraceTextsLeaveOnceAfterTheLastCall) {
     EXPECT_EQ(server->received().back().daten, "t5");
 }
 
+TEST_F(LinkServerTest, AnUnreachableServerIsTracedWithoutItsHostAndPort) {
+    net.setRefuseConnections(true);
+    makeLink();
+    link->setLocalTrace(true);
+    runDue();
+    advance(3000);
+    EXPECT_EQ(socketStatus(), Stati::IOERROR);
+    EXPECT_TRUE(std::any_of(traceLines.begin(), traceLines.end(),
+                            [](const std::string& l) { return l.find("I/O error") != std::string::npos; }));
+    for (const auto& l : traceLines) {
+        EXPECT_EQ(l.find(kServerHost), std::string::npos) << l;
+        EXPECT_EQ(l.find(":3000"), std::string::npos) << l;
+    }
+}
+
 TEST_F(LinkServerTest, NoSecretReachesTheTrace) {
     makeLink();
     link->setLocalTrace(true);
