@@ -25,6 +25,9 @@ public:
     // Forgets the one instance, as a new process would (tests).
     static void resetInstance();
 
+    MySharedObject(const MySharedObject&) = delete;
+    MySharedObject& operator=(const MySharedObject&) = delete;
+
     // The stored object itself; the state registry is handed the same one.
     std::shared_ptr<StoredObject> SO() const { return mySo; }
     void setSO(std::shared_ptr<StoredObject> so);

@@ -38,7 +38,8 @@ public:
     std::string getTraceFile();
     std::string traceFilePath() const;
 
-    // Console output is on in a debugging runtime; the app switches it with its debug option.
+    // Console output: off at start (no debugging runtime to ask on this machine); switched by
+    // the app or a test.
     bool console() const { return console_; }
     void setConsole(bool on) { console_ = on; }
     // A raw line to the debug console (no date or tag), while console output is on.

@@ -9,8 +9,8 @@
 // it to installed fonts through runtime/display/fonts.h.
 //
 // htmlText takes a restricted subset and loads nothing: <b>, <i>, <u>, <br>, <p>,
-// <font color=.. size=.. face=..> (the first font tag's values apply to the whole
-// field), <a> (its text only), and the entities &amp; &lt; &gt; &quot; &apos; &nbsp;
+// <font color=.. size=.. face=..> (a colour for its own stretch; the first font tag's size
+// and face for the whole field), <a> (its text only), and the entities &amp; &lt; &gt; &quot; &apos; &nbsp;
 // and &#N;. Every other tag, <img> included, is dropped with its attributes.
 
 #include <QFont>
