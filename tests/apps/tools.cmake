@@ -1,0 +1,44 @@
+# mivra-tool render, link and digest, and mivra-server's command line:
+# cmake -DTOOL=<mivra-tool> -DSERVER=<mivra-server> -DWORK=<dir> -P tools.cmake
+
+# Runs a program; its exit code must be expected_rc and its standard output match the pattern.
+function(expect expected_rc expected_output)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}${err}")
+  endif()
+  if(NOT out MATCHES "${expected_output}")
+    message(FATAL_ERROR "${ARGN}: output does not match '${expected_output}':\n${out}")
+  endif()
+  set(last_output "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# render: a screen to a PNG of the stage's size; an unknown class is bad usage.
+set(png "${WORK}/gallery.png")
+expect(0 "size: 480x800\nwritten: " "${TOOL}" render imageHolder_sym --lang EN --out "${png}")
+file(READ "${png}" signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "render: ${png} is no PNG (starts ${signature})")
+endif()
+expect(2 "" "${TOOL}" render noSuchSymbol --out "${WORK}/none.png")
+if(EXISTS "${WORK}/none.png")
+  message(FATAL_ERROR "render: an unknown class still wrote a picture")
+endif()
+
+# digest: the catalogue tag's digest form of "abc".
+expect(0 "^kAFQmDzST7DWlj99KOF/cg==\n" "${TOOL}" digest abc)
+
+# link: a frame encoded with a key and vector decodes to its record; a wrong vector fails.
+set(ENV{MIVRA_LINK_KEY} "0123456789abcdef")
+set(ENV{MIVRA_LINK_IV} "fedcba9876543210")
+expect(0 "^[A-Za-z0-9+/=]+\n$" "${TOOL}" link encode trace hallo)
+file(WRITE "${WORK}/frames.txt" "${last_output}")
+expect(0 "\\{\"name\":\"trace\",\"daten\":\"hallo\",\"zip\":\"\"\\}" "${TOOL}" link decode INPUT_FILE "${WORK}/frames.txt")
+expect(1 "" "${TOOL}" link decode --iv "0000000000000000" INPUT_FILE "${WORK}/frames.txt")
+
+# mivra-server: help explains itself, an unknown option is bad usage.
+expect(0 "usage: mivra-server" "${SERVER}" --help)
+expect(2 "" "${SERVER}" --no-such-option)
