@@ -139,6 +139,40 @@ TEST_F(CoreTest, InitializeAgainReportsAtOnce) {
     EXPECT_FALSE(radio->debugMode());
 }
 
+// A binding whose extension context cannot be made: the instance error reaches only the
+// error channel (and the trace), never the report channel; a later Initialize tries again.
+TEST_F(CoreTest, FailedInitializeReachesOnlyTheErrorChannel) {
+    bluetoothCore::resetInstance();
+    ZAVUde::forgetContext();
+    bool failToMake = true;
+    platform::Extensions::setFactory(ZAVUde::kExtensionId,
+                                     [&failToMake](const std::string&) -> std::shared_ptr<platform::ExtensionContext> {
+                                         return failToMake ? nullptr : platform::SimRadio::shared();
+                                     });
+    std::vector<std::string> reports, errors, trace;
+    core().signal.add([&reports](const std::string&, const Value& r) { reports.push_back(r.toJson()); });
+    core().signalErrors.add([&errors](const std::string& source, const Value& r) {
+        errors.push_back(source + "|" + r.get("error").toString());
+    });
+    UserTrace::getInstance().setConsole(true);
+    UserTrace::getInstance().setConsoleSink([&trace](const std::string& l) { trace.push_back(l); });
+    core().Initialize();
+    advance(10);
+    UserTrace::getInstance().setConsoleSink(nullptr);
+    UserTrace::getInstance().setConsole(false);
+    EXPECT_EQ(errors, (std::vector<std::string>{"bluetoothCore|NOT_INITIALIZED"}));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(core().ready());
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+                            [](const std::string& l) { return l.find("InitErrorHandler") != std::string::npos; }));
+    failToMake = false;
+    core().Initialize();
+    advance(10);
+    EXPECT_TRUE(core().ready());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("BLUETOOTH_INIT"), std::string::npos);
+}
+
 TEST_F(CoreTest, RefusedWriteIsReported) {
     core().Connect(kA);
     advance(500);

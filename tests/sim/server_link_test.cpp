@@ -238,16 +238,19 @@ TEST_F(LinkServerTest, GarbageAndOversizedFramesAreDroppedAndTheLinkGoesOn) {
     EXPECT_EQ(server->received().back().daten, "after");
 }
 
-TEST_F(LinkServerTest, OutXmlAndAddressBeforeAPassedHandshakeAreIgnored) {
+TEST_F(LinkServerTest, OutXmlAddressAndAcceptUpdateBeforeAPassedHandshakeAreIgnored) {
     makeLink();
     runDue();
     link::Json outXml = {{"name", "outXml"}, {"daten", ""}, {"zip", link::komprimiere(makeCatalogue("9.9"))}};
     link::Json address = {{"name", "address"}, {"daten", kDeviceA}, {"zip", ""}, {"update", true}};
+    link::Json acceptUpdate = {{"name", "acceptUpdate"}, {"daten", ""}, {"zip", ""}, {"xmlSchemaVersion", 1}};
     server->sendRecord(outXml);
     server->sendRecord(address);
+    server->sendRecord(acceptUpdate);
     advance(3000);
     EXPECT_NE(socketStatus(), Stati::OUTXMLEMPFANGEN);
     EXPECT_NE(socketStatus(), Stati::SENDADRESSOK);
+    EXPECT_NE(socketStatus(), Stati::ACCEPTUPDATE);
     EXPECT_EQ(alert.shown, 0);
     EXPECT_TRUE(server->received().empty());
 }
