@@ -108,6 +108,9 @@ KvtSocket::~KvtSocket() {
     socket_->error.remove(this);
     socket_->data.remove(this);
     socket_->oversized.remove(this);
+    // Frames that never left are dropped as at a close: a compliance record among them goes
+    // back to the stored list, to leave with the next link.
+    dropQueue("link ended");
     // Dialogs may outlive the link or go before it; their listeners check alive_.
     *alive_ = false;
 }

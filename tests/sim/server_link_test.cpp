@@ -208,6 +208,17 @@ TEST_F(LinkServerTest, AQueuedComplianceRecordDroppedByACloseIsStored) {
     EXPECT_EQ(MySharedObject::getInstance().compliancedata().size(), 0u);
 }
 
+TEST_F(LinkServerTest, AQueuedComplianceRecordOutlivesTheLinkObject) {
+    connectAndRegister();
+    EXPECT_TRUE(link->sendComplianceData("queued"));
+    link.reset();
+    const Value stored = MySharedObject::getInstance().compliancedata();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.at(0).asText(), "queued");
+    advance(3000);
+    EXPECT_TRUE(server->complianceRecords().empty());
+}
+
 TEST_F(LinkServerTest, GarbageAndOversizedFramesAreDroppedAndTheLinkGoesOn) {
     LinkSettings small;
     small.maxFrameBytes = 4096;
