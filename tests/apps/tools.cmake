@@ -1,17 +1,7 @@
 # mivra-tool render, link and digest, and mivra-server's command line:
 # cmake -DTOOL=<mivra-tool> -DSERVER=<mivra-server> -DWORK=<dir> -P tools.cmake
 
-# Runs a program; its exit code must be expected_rc and its standard output match the pattern.
-function(expect expected_rc expected_output)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expected_rc)
-    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}${err}")
-  endif()
-  if(NOT out MATCHES "${expected_output}")
-    message(FATAL_ERROR "${ARGN}: output does not match '${expected_output}':\n${out}")
-  endif()
-  set(last_output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/expect_run.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -1,14 +1,10 @@
 # mivra-tool catalogue check and tag, run on the shipped catalogue and on a copy whose tag
 # was spoilt: cmake -DTOOL=<mivra-tool> -DCATALOGUE=<progs.xml> -DWORK=<dir> -P tool_catalogue.cmake
 
+include("${CMAKE_CURRENT_LIST_DIR}/../support/expect_run.cmake")
+
 function(run_tool expected_rc expected_output)
-  execute_process(COMMAND "${TOOL}" catalogue ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL expected_rc)
-    message(FATAL_ERROR "catalogue ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}${err}")
-  endif()
-  if(NOT out MATCHES "${expected_output}")
-    message(FATAL_ERROR "catalogue ${ARGN}: output does not match '${expected_output}':\n${out}")
-  endif()
+  expect(${expected_rc} "${expected_output}" "${TOOL}" catalogue ${ARGN})
 endfunction()
 
 # The shipped catalogue: the right tag and fourteen languages.
