@@ -13,6 +13,8 @@
 #include "screens/info_block_sym.h"
 #include "screens/kvt_shared_object_sprite.h"
 #include "screens/list_widgets.h"
+#include "screens/new_navi_sym.h"
+#include "screens/scroller_sym.h"
 #include "screens/small_controls.h"
 #include "screens/touchlist/touch_list.h"
 
@@ -56,6 +58,11 @@ void registerScreenSymbols() {
     r.add<Start_btn_sym>("Start_btn_sym");
     r.add<Abbrechen_btn_sym>("Abbrechen_btn_sym");
     r.add<weiterWeiss_btn_sym>("weiterWeiss_btn_sym");
+    r.add<zurSeite_sym>("zurSeite_sym");
+    r.add<newNaviListContainer_sym>("newNaviListContainer_sym");
+    r.add<textClickArea_sym>("textClickArea_sym");
+    r.add<scroller_sym>("scroller_sym");
+    r.add<newNavi_sym>("newNavi_sym");
     icons::registerIconSymbols();
 }
 

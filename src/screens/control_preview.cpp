@@ -1,0 +1,34 @@
+// Pictures of the menu and of the controls of a running programme, the scan and the
+// small screens, as the controller would fill them (mivra-tool render).
+
+#include "catalogue/programme.h"
+#include "core/error_strings.h"
+#include "screens/info_block_sym.h"
+#include "screens/new_navi_sym.h"
+#include "screens/register_symbols.h"
+#include "screens/scroller_sym.h"
+
+namespace mivra {
+
+bool prepareControlPreview(const std::string& className, DisplayObject& symbol) {
+    (void)className;
+    auto& prog = Programme::getInstance();
+    ErrorStrings* texts = &prog.getErrorStrings();
+
+    if (auto* navi = dynamic_cast<newNavi_sym*>(&symbol)) {
+        if (!loadPreviewCatalogue()) return false;
+        navi->init(prog.getSeitenXmlList(), texts);
+        navi->setVisible(true);
+        navi->initInfoBlock(texts, {"Linux", "1.0.0", "1.0", "-", "-", prog.progs_version, prog.progs_art});
+        return true;
+    }
+    if (auto* list = dynamic_cast<scroller_sym*>(&symbol)) {
+        if (!loadPreviewCatalogue()) return false;
+        list->init(prog.getSeitenXmlList(), menu::mainRows(), nullptr, texts, menu::kTextColor, menu::kMainList,
+                   menu::kMainOffset);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace mivra
