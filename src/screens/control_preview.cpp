@@ -4,6 +4,7 @@
 #include "catalogue/programme.h"
 #include "core/error_strings.h"
 #include "screens/info_block_sym.h"
+#include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
 #include "screens/register_symbols.h"
 #include "screens/scroller_sym.h"
@@ -26,6 +27,13 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
         if (!loadPreviewCatalogue()) return false;
         list->init(prog.getSeitenXmlList(), menu::mainRows(), nullptr, texts, menu::kTextColor, menu::kMainList,
                    menu::kMainOffset);
+        return true;
+    }
+    if (auto* bar = dynamic_cast<navy_sym*>(&symbol)) {
+        // Page 5 of 10, at the foot of the stage where the controller puts it.
+        bar->setnavyIndicator(5, 10);
+        bar->setVisibility(true);
+        bar->setY(800 - navy_sym::kHeight);
         return true;
     }
     return false;

@@ -13,6 +13,7 @@
 #include "screens/info_block_sym.h"
 #include "screens/kvt_shared_object_sprite.h"
 #include "screens/list_widgets.h"
+#include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
 #include "screens/scroller_sym.h"
 #include "screens/small_controls.h"
@@ -63,6 +64,8 @@ void registerScreenSymbols() {
     r.add<textClickArea_sym>("textClickArea_sym");
     r.add<scroller_sym>("scroller_sym");
     r.add<newNavi_sym>("newNavi_sym");
+    r.add<navyButton_sym>("navyButton_sym");
+    r.add<navy_sym>("navy_sym");
     icons::registerIconSymbols();
 }
 
