@@ -4,6 +4,7 @@
 #include "catalogue/programme.h"
 #include "core/error_strings.h"
 #include "screens/info_block_sym.h"
+#include "screens/intensitaet.h"
 #include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
 #include "screens/register_symbols.h"
@@ -34,6 +35,13 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
         bar->setnavyIndicator(5, 10);
         bar->setVisibility(true);
         bar->setY(800 - navy_sym::kHeight);
+        return true;
+    }
+    if (auto* control = dynamic_cast<intensitaet*>(&symbol)) {
+        // 60 %, the disc at its end size, in the middle of the stage.
+        control->setIntensitaet(60);
+        control->backIntensitaet_mc()->setScale(0.6);
+        control->setPosition((480 - intensitaet::kWidth) / 2, 400 - intensitaet::kHeight / 2);
         return true;
     }
     return false;

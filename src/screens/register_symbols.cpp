@@ -11,6 +11,7 @@
 #include "screens/icons.h"
 #include "screens/image_holder_sym.h"
 #include "screens/info_block_sym.h"
+#include "screens/intensitaet.h"
 #include "screens/kvt_shared_object_sprite.h"
 #include "screens/list_widgets.h"
 #include "screens/navy_sym.h"
@@ -66,6 +67,7 @@ void registerScreenSymbols() {
     r.add<newNavi_sym>("newNavi_sym");
     r.add<navyButton_sym>("navyButton_sym");
     r.add<navy_sym>("navy_sym");
+    r.add<intensitaet>("intensitaet");
     icons::registerIconSymbols();
 }
 
