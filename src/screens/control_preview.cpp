@@ -7,6 +7,7 @@
 #include "screens/intensitaet.h"
 #include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
+#include "screens/radar_sym.h"
 #include "screens/register_symbols.h"
 #include "screens/scroller_sym.h"
 
@@ -42,6 +43,19 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
         control->setIntensitaet(60);
         control->backIntensitaet_mc()->setScale(0.6);
         control->setPosition((480 - intensitaet::kWidth) / 2, 400 - intensitaet::kHeight / 2);
+        return true;
+    }
+    if (auto* scan = dynamic_cast<radar_sym*>(&symbol)) {
+        // A search under way, the pointer part-way round.
+        if (!loadPreviewCatalogue()) return false;
+        scan->setErrorStrings(texts);
+        scan->startRadar();
+        scan->radar_Scanseite()->gotoAndPlay(radar::kFrames / 6);
+        return true;
+    }
+    if (auto* sweep = dynamic_cast<radar*>(&symbol)) {
+        sweep->setPosition(240, 400);
+        sweep->gotoAndPlay(radar::kFrames / 6);
         return true;
     }
     return false;

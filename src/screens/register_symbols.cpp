@@ -16,6 +16,7 @@
 #include "screens/list_widgets.h"
 #include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
+#include "screens/radar_sym.h"
 #include "screens/scroller_sym.h"
 #include "screens/small_controls.h"
 #include "screens/touchlist/touch_list.h"
@@ -68,6 +69,8 @@ void registerScreenSymbols() {
     r.add<navyButton_sym>("navyButton_sym");
     r.add<navy_sym>("navy_sym");
     r.add<intensitaet>("intensitaet");
+    r.add<radar>("radar");
+    r.add<radar_sym>("radar_sym");
     icons::registerIconSymbols();
 }
 
