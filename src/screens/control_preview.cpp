@@ -10,6 +10,7 @@
 #include "screens/radar_sym.h"
 #include "screens/register_symbols.h"
 #include "screens/scroller_sym.h"
+#include "screens/stepping_sym.h"
 
 namespace mivra {
 
@@ -56,6 +57,25 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
     if (auto* sweep = dynamic_cast<radar*>(&symbol)) {
         sweep->setPosition(240, 400);
         sweep->gotoAndPlay(radar::kFrames / 6);
+        return true;
+    }
+    if (auto* overlay = dynamic_cast<stepping_sym*>(&symbol)) {
+        // Step 3 of 8 of the first programme being written.
+        if (!loadPreviewCatalogue()) return false;
+        overlay->setRoot(nullptr, texts);
+        auto& table = prog.giveButtonObj();
+        if (!table.empty()) overlay->setColor(prog.getColorByName(table.begin()->first));
+        overlay->startStepping(8);
+        overlay->stepping(3);
+        return true;
+    }
+    if (auto* panel = dynamic_cast<therapeuthenTan_sym*>(&symbol)) {
+        // Opened with the server connected.
+        if (!loadPreviewCatalogue()) return false;
+        panel->setErrorStrings(texts);
+        panel->setLabel(texts->getGuiText("Therapeuten Tan"));
+        panel->connection(true);
+        panel->setVisible(true);
         return true;
     }
     return false;

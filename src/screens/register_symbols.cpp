@@ -19,6 +19,7 @@
 #include "screens/radar_sym.h"
 #include "screens/scroller_sym.h"
 #include "screens/small_controls.h"
+#include "screens/stepping_sym.h"
 #include "screens/touchlist/touch_list.h"
 
 namespace mivra {
@@ -71,6 +72,8 @@ void registerScreenSymbols() {
     r.add<intensitaet>("intensitaet");
     r.add<radar>("radar");
     r.add<radar_sym>("radar_sym");
+    r.add<stepping_sym>("stepping_sym");
+    r.add<therapeuthenTan_sym>("therapeuthenTan_sym");
     icons::registerIconSymbols();
 }
 
