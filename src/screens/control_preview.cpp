@@ -5,6 +5,7 @@
 #include "core/error_strings.h"
 #include "screens/info_block_sym.h"
 #include "screens/intensitaet.h"
+#include "screens/kontakt_sym.h"
 #include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
 #include "screens/radar_sym.h"
@@ -76,6 +77,25 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
         panel->setLabel(texts->getGuiText("Therapeuten Tan"));
         panel->connection(true);
         panel->setVisible(true);
+        return true;
+    }
+    if (auto* page = dynamic_cast<kontakt_sym*>(&symbol)) {
+        // The contact page as the information list opens it.
+        if (!loadPreviewCatalogue()) return false;
+        page->setLabel(texts->getGuiText("Kontakt Label"));
+        page->setText(texts->getGuiText("Kontakt Basis"));
+        page->setVisible(true);
+        return true;
+    }
+    if (auto* offer = dynamic_cast<interessiert_sym*>(&symbol)) {
+        if (!loadPreviewCatalogue()) return false;
+        offer->setText("Interesse Mivra", texts);
+        offer->setPosition((480 - interessiert_sym::kWidth) / 2, 400);
+        return true;
+    }
+    if (auto* ok = dynamic_cast<weiter_btnCopy_sym*>(&symbol)) {
+        if (!loadPreviewCatalogue()) return false;
+        ok->label()->setText(texts->getGuiText("Weiter"));
         return true;
     }
     return false;

@@ -12,6 +12,7 @@
 #include "screens/image_holder_sym.h"
 #include "screens/info_block_sym.h"
 #include "screens/intensitaet.h"
+#include "screens/kontakt_sym.h"
 #include "screens/kvt_shared_object_sprite.h"
 #include "screens/list_widgets.h"
 #include "screens/navy_sym.h"
@@ -74,6 +75,12 @@ void registerScreenSymbols() {
     r.add<radar_sym>("radar_sym");
     r.add<stepping_sym>("stepping_sym");
     r.add<therapeuthenTan_sym>("therapeuthenTan_sym");
+    r.add<kontakt_sym>("kontakt_sym");
+    r.add<interessiert_sym>("interessiert_sym");
+    r.add<weiter_btn>("weiter_btn");
+    r.add<weiter_btnCopy_sym>("weiter_btnCopy_sym");
+    r.add<info_btn>("info_btn");
+    r.add<background_sym>("background_sym");
     icons::registerIconSymbols();
 }
 
