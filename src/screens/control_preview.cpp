@@ -2,16 +2,20 @@
 // small screens, as the controller would fill them (mivra-tool render).
 
 #include "catalogue/programme.h"
+#include "core/my_shared_object.h"
+#include "core/stati.h"
 #include "core/error_strings.h"
 #include "screens/info_block_sym.h"
 #include "screens/intensitaet.h"
 #include "screens/kontakt_sym.h"
 #include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
+#include "screens/prnr_feedback_sym.h"
 #include "screens/radar_sym.h"
 #include "screens/register_symbols.h"
 #include "screens/scroller_sym.h"
 #include "screens/stepping_sym.h"
+#include "screens/willkommen_sym.h"
 
 namespace mivra {
 
@@ -96,6 +100,24 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
     if (auto* ok = dynamic_cast<weiter_btnCopy_sym*>(&symbol)) {
         if (!loadPreviewCatalogue()) return false;
         ok->label()->setText(texts->getGuiText("Weiter"));
+        return true;
+    }
+    if (auto* notice = dynamic_cast<prnrFeedback_sym*>(&symbol)) {
+        // The first programme has just ended; silent (the tool plays nothing).
+        if (!loadPreviewCatalogue()) return false;
+        auto& table = prog.giveButtonObj();
+        const std::string name = table.empty() ? std::string() : table.begin()->first;
+        const std::string before = MySharedObject::getInstance().programmString();
+        MySharedObject::getInstance().setProgrammString("1/" + prog.getLabelByName(name));
+        notice->init(texts, false);
+        MySharedObject::getInstance().setProgrammString(before);
+        return true;
+    }
+    if (auto* web = dynamic_cast<willkommen_sym*>(&symbol)) {
+        // The shop page, its view drawn by the platform over the screen's middle.
+        if (!loadPreviewCatalogue()) return false;
+        web->aktualTexte(texts);
+        web->buttonsOn(Stati::WEBSEITE, "", {});
         return true;
     }
     return false;

@@ -17,11 +17,13 @@
 #include "screens/list_widgets.h"
 #include "screens/navy_sym.h"
 #include "screens/new_navi_sym.h"
+#include "screens/prnr_feedback_sym.h"
 #include "screens/radar_sym.h"
 #include "screens/scroller_sym.h"
 #include "screens/small_controls.h"
 #include "screens/stepping_sym.h"
 #include "screens/touchlist/touch_list.h"
+#include "screens/willkommen_sym.h"
 
 namespace mivra {
 
@@ -81,6 +83,8 @@ void registerScreenSymbols() {
     r.add<weiter_btnCopy_sym>("weiter_btnCopy_sym");
     r.add<info_btn>("info_btn");
     r.add<background_sym>("background_sym");
+    r.add<prnrFeedback_sym>("prnrFeedback_sym");
+    r.add<willkommen_sym>("willkommen_sym");
     icons::registerIconSymbols();
 }
 
