@@ -19,6 +19,14 @@
 
 namespace mivra {
 
+namespace {
+// A small symbol in the middle of the stage.
+void centre(DisplayObject& o) {
+    const QRectF b = o.bounds(o.parent());
+    o.setPosition((480 - b.width()) / 2 - (b.left() - o.x()), (800 - b.height()) / 2 - (b.top() - o.y()));
+}
+}  // namespace
+
 bool prepareControlPreview(const std::string& className, DisplayObject& symbol) {
     (void)className;
     auto& prog = Programme::getInstance();
@@ -100,6 +108,19 @@ bool prepareControlPreview(const std::string& className, DisplayObject& symbol) 
     if (auto* ok = dynamic_cast<weiter_btnCopy_sym*>(&symbol)) {
         if (!loadPreviewCatalogue()) return false;
         ok->label()->setText(texts->getGuiText("Weiter"));
+        centre(*ok);
+        return true;
+    }
+    if (auto* rows = dynamic_cast<newNaviListContainer_sym*>(&symbol)) {
+        if (!loadPreviewCatalogue()) return false;
+        rows->init(prog.getSeitenXmlList(), menu::mainRows(), nullptr, texts, menu::kTextColor, menu::kMainList,
+                   menu::kMainOffset);
+        rows->setY(scroller_sym::SCOLL_LIMIT_YMIN);
+        return true;
+    }
+    if (dynamic_cast<zurSeite_sym*>(&symbol) || dynamic_cast<navyButton_sym*>(&symbol) ||
+        dynamic_cast<info_btn*>(&symbol) || dynamic_cast<weiter_btn*>(&symbol)) {
+        centre(symbol);
         return true;
     }
     if (auto* notice = dynamic_cast<prnrFeedback_sym*>(&symbol)) {
