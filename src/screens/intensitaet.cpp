@@ -17,12 +17,7 @@ std::shared_ptr<Sprite> tapArea(const std::string& name, double x, bool plus) {
     auto s = std::make_shared<Sprite>();
     s->setName(name);
     auto& g = s->graphics();
-    art::hitArea(g, QRectF(0, 0, kButton, kButton));
-    g.lineStyle(art::kOutlineWidth, art::kPrimary, 1);
-    g.beginFill(art::kSurface, 1);
-    g.drawCircle(kButton / 2, kButton / 2, kButton / 2 - 4);
-    g.endFill();
-    g.lineStyle();
+    screens::roundIconButton(g, kButton, 4);
     if (plus)
         art::plus(g, kButton / 2, kButton / 2, 28, art::kPrimary);
     else

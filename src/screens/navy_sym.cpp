@@ -3,6 +3,7 @@
 #include "runtime/display/art.h"
 #include "runtime/display/display_events.h"
 #include "runtime/display/graphics.h"
+#include "screens/screen_parts.h"
 
 namespace mivra {
 
@@ -34,12 +35,7 @@ void drawGlyph(Graphics& g, navyButton_sym::Glyph glyph, double c) {
 
 navyButton_sym::navyButton_sym(Glyph glyph) : glyph_(glyph) {
     auto& g = graphics();
-    art::hitArea(g, QRectF(0, 0, kSize, kSize));
-    g.lineStyle(art::kOutlineWidth, art::kPrimary, 1);
-    g.beginFill(art::kSurface, 1);
-    g.drawCircle(kSize / 2, kSize / 2, kSize / 2 - 6);
-    g.endFill();
-    g.lineStyle();
+    screens::roundIconButton(g, kSize, 6);
     drawGlyph(g, glyph, kSize / 2);
 }
 
