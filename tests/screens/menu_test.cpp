@@ -7,6 +7,7 @@
 #include "screens/info_block_sym.h"
 #include "screens/new_navi_sym.h"
 #include "screens/scroller_sym.h"
+#include "catalogue_fixture.h"
 #include "screens_fixture.h"
 
 namespace mivra {
@@ -131,6 +132,34 @@ TEST_F(MenuTest, TheVersionBlockGetsTheListAndTheTexts) {
     fillTexts({"Informationen", "App Version"});
     navi->initInfoBlock(&texts, {"Linux", "1.2.3"});
     EXPECT_EQ(navi->infoBlock_mc()->field("APP_txt")->text(), "1.2.3");
+}
+
+}  // namespace
+}  // namespace mivra
+
+namespace mivra {
+namespace {
+
+class MenuCatalogueTest : public test::CatalogueScreensTest {};
+
+TEST_F(MenuCatalogueTest, TheShippedCataloguesPagesBecomeTheMainListsPageRows) {
+    const pugi::xml_node pages = store().getSeitenXmlList();
+    const int total = pages.child("totalGalleryItems").text().as_int();
+    ASSERT_GT(total, 0);
+    auto navi = std::make_shared<newNavi_sym>();
+    navi->init(pages, &store().getErrorStrings());
+    const auto& rows = *navi->scroller1_mc()->newNaviListContainer_mc();
+    EXPECT_EQ(rows.anzahlSeiten(), total);
+    EXPECT_EQ(rows.rowCount(), total + 3);
+    const pugi::xml_node first = pages.child("seite");
+    std::string firstLabel;
+    for (const auto& child : rows.children())
+        if (auto f = std::dynamic_pointer_cast<TextField>(child)) {
+            firstLabel = f->text();
+            break;
+        }
+    EXPECT_EQ(firstLabel, store().getErrorStrings().getGuiText(first.child("alias").text().as_string()));
+    EXPECT_NE(firstLabel, first.child("alias").text().as_string());  // the catalogue has its text
 }
 
 }  // namespace
