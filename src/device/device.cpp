@@ -6,6 +6,7 @@
 #include "core/user_trace.h"
 #include "device/answers.h"
 #include "device/bluetooth_core.h"
+#include "platform/ble_port.h"
 #include "platform/crc16.h"
 #include "runtime/loop.h"
 
@@ -40,6 +41,13 @@ const std::string kTagDevice = "device";
 }  // namespace
 
 device::device() = default;
+
+const std::vector<std::string>& device::answerKeys() {
+    static const std::vector<std::string> keys = {READPARAMETER,  STARTGENERATOR,   HALTGENERATOR,
+                                                  WEITERGENERATOR, STOPGENERATOR,   READMESSWERTE,
+                                                  INKREMENTANTWORT, DEKREMENTANTWORT};
+    return keys;
+}
 
 device::~device() {
     *alive_ = false;
@@ -126,14 +134,14 @@ void device::handleSender(const std::string& source, const Value& record) {
 
     if (key == bluetoothCore::GATT) {
         const std::string state = record.get("state").asText();
-        if (state == "CONNECTED") {
+        if (state == ble::kStateConnected) {
             DeviceInfo.connected = true;
             DeviceInfo.disconnect_on_error = false;
             DeviceInfo.closed = false;
             key_ = frameKeyFor(DeviceInfo.adresse);
             trace.print(tag, "GATT -> CONNECTED " + DeviceInfo.adresse);
             resetReconnectTimer();
-        } else if (state == "DISCONNECTED") {
+        } else if (state == ble::kStateDisconnected) {
             DeviceInfo.disconnect_on_error = !DeviceInfo.disconnect_on_command;
             DeviceInfo.connected = false;
             DeviceInfo.generatorfirmware.clear();
@@ -145,17 +153,17 @@ void device::handleSender(const std::string& source, const Value& record) {
             stopMesswerteTimer();
             trace.print(tag, "GATT -> DISCONNECTED " + DeviceInfo.adresse);
             DeviceInfo.shouldClose = false;
-            report("GATT", "GATT_DISCONNECTED");
-        } else if (state == "CLOSED") {
+            report(GATT, GATT_DISCONNECTED);
+        } else if (state == bluetoothCore::STATE_CLOSED) {
             const std::string address = DeviceInfo.adresse;
             trace.print(tag, "GATT CLOSED " + address);
             // The record's reset empties the address, so no later core report reaches us.
             DeviceInfo.init();
             waiting_.clear();
             inFlight_ = false;
-            DeviceInfo.key = "GATT";
-            DeviceInfo.value = "GATT_CLOSED";
-            signal.dispatch(kChannel, Value::record({{"key", Value("GATT")}, {"value", Value("GATT_CLOSED")},
+            DeviceInfo.key = GATT;
+            DeviceInfo.value = GATT_CLOSED;
+            signal.dispatch(kChannel, Value::record({{"key", Value(GATT)}, {"value", Value(GATT_CLOSED)},
                                                      {"address", Value(address)}}));
         }
     } else if (key == bluetoothCore::SERVICEHANDLER) {
@@ -213,7 +221,7 @@ void device::connect(bool on) {
         }
         if (core_->Connect(DeviceInfo.adresse)) {
             stati.setBlueToothStatus(Stati::CONNECT);
-            report(DEVICESTATUS, "CONNECT");
+            report(DEVICESTATUS, CONNECT);
         } else {
             stati.setBlueToothStatus(Stati::CONNECTNOK);
         }
@@ -302,7 +310,7 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     haveLastSent_ = true;
     lastSentTookLine_ = arm != Arm::None;
     const auto alive = alive_;
-    report("PENDING", true);
+    report(PENDING, true);
     if (!*alive || !initialised_) return false;
     if (onFrameSent) onFrameSent(wire, frame);
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
@@ -334,7 +342,7 @@ void device::writeCommandoNow(Frame frame, int phase) {
     } else if (phase == phase::kFirst) {
         DeviceInfo.sequenzRunning = true;
         const auto alive = alive_;
-        report("SEQUENZRUNNING", true);
+        report(SEQUENZRUNNING, true);
         if (!*alive || !initialised_) return;
         stopMesswerteTimer();
         arm = Arm::Phase1;
@@ -366,7 +374,7 @@ void device::resendFailed() {
         inFlightSince_ = Loop::current().now();
     }
     const auto alive = alive_;
-    report("PENDING", true);
+    report(PENDING, true);
     if (!*alive || !initialised_) return;
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
         if (lastSentTookLine_) inFlight_ = false;
@@ -455,7 +463,7 @@ void device::handleData(const Value& notification) {
     releaseLine();
     DeviceInfo.pending = false;
     const auto alive = alive_;
-    report("PENDING", false);
+    report(PENDING, false);
     if (!*alive || !initialised_) return;
 
     const UnpackedAnswer u =
@@ -497,7 +505,7 @@ void device::handleAnswer(const Frame& a) {
             timeOutSeqPhase2_->reset();
             startMesswerteTimer();
             DeviceInfo.sequenzRunning = false;
-            report("SEQUENZRUNNING", false);
+            report(SEQUENZRUNNING, false);
             break;
         case AnswerKind::UnexpectedPhase:
             localTrace("handleAnswer", "Encode Sequence Device-->Master");
@@ -518,7 +526,7 @@ void device::plainAnswer(const Frame& a) {
 void device::byCode(const Frame& a) {
     switch (a[kCode]) {
         case code::kReadParameter:
-            report("READPARAMETER", answerValue(a));
+            report(READPARAMETER, answerValue(a));
             break;
         case code::kWriteParameter:
             if (workaroundAktiv_)
@@ -529,18 +537,18 @@ void device::byCode(const Frame& a) {
         case code::kStartGenerator:
             DeviceInfo.mivraStatus = 1;
             DeviceInfo.compliance_arr = parseCompliance(a);
-            report("STARTGENERATOR", answerValue(a));
+            report(STARTGENERATOR, answerValue(a));
             break;
         case code::kStopGenerator:
             DeviceInfo.mivraStatus = 0;
-            report("STOPGENERATOR", answerValue(a));
+            report(STOPGENERATOR, answerValue(a));
             break;
         case code::kHaltGenerator:
             DeviceInfo.mivraStatus = 2;
-            report("HALTGENERATOR", answerValue(a));
+            report(HALTGENERATOR, answerValue(a));
             break;
         case code::kWeiterGenerator:
-            report("WEITERGENERATOR", answerValue(a));
+            report(WEITERGENERATOR, answerValue(a));
             break;
         case code::kReadMesswerte:
             messwerteAnswer(a);
@@ -549,7 +557,7 @@ void device::byCode(const Frame& a) {
         case code::kDekrement:
             startMesswerteTimer();
             DeviceInfo.pending = false;
-            report(a[kCode] == code::kInkrement ? "INKREMENTANTWORT" : "DEKREMENTANTWORT", answerValue(a));
+            report(a[kCode] == code::kInkrement ? INKREMENTANTWORT : DEKREMENTANTWORT, answerValue(a));
             break;
         case code::kSchreibenEeprom:
         case code::kLesenEeprom:
@@ -567,7 +575,7 @@ void device::generatorVersionAnswer(const Frame& a) {
     DeviceInfo.generatorfirmware = std::to_string(a[kPayload]);
     Stati::getInstance().setAppStatus(Stati::FIRMWAREGENERATOR);
     const auto alive = alive_;
-    report("FIRMWAREGENERATOR", DeviceInfo.generatorfirmware);
+    report(FIRMWAREGENERATOR, DeviceInfo.generatorfirmware);
     if (*alive && initialised_) timerFirstRead_->start();
 }
 
@@ -603,7 +611,7 @@ void device::messwerteAnswer(const Frame& a) {
     DeviceInfo.stromform = a[kCode];
     DeviceInfo.protokoll_error = DeviceInfo.akkustatus > 155 && DeviceInfo.amplitude == 255;
     const auto alive = alive_;
-    report("READMESSWERTE", answerValue(a));
+    report(READMESSWERTE, answerValue(a));
     if (!*alive || !initialised_) return;
     const int status = static_cast<int>(m[messwert::kGeneratorStatus]) & 3;
     if (status == 0) {
@@ -630,7 +638,7 @@ void device::writemesswerte(const Frame& parameterAnswer) {
     stepNr_ = 1;
     Stati::getInstance().setAppStatus(Stati::STEPPING);
     DeviceInfo.stepping = true;
-    report("STEPPINGSTART", count);
+    report(STEPPINGSTART, count);
 }
 
 void device::sendStepSeq(int n, int count) {
@@ -638,26 +646,27 @@ void device::sendStepSeq(int n, int count) {
     // A step the catalogue lacks goes out with zeros.
     ProgrammeStep s;
     if (n >= 0 && static_cast<std::size_t>(n) < sequence_.steps.size()) s = sequence_.steps[static_cast<std::size_t>(n)];
-    f[3] = static_cast<std::uint8_t>(n % 256);
-    f[4] = static_cast<std::uint8_t>(s.M);
-    f[5] = static_cast<std::uint8_t>(s.S);
-    f[6] = static_cast<std::uint8_t>(s.I);
-    f[7] = static_cast<std::uint8_t>(n / 256);
-    putBigEndian(f, 8, 3, s.F);
-    putBigEndian(f, 11, 2, s.D);
-    if (n >= count - 1) putBigEndian(f, 13, 2, sequence_.gesamtCrc);
+    f[step_offset::kNumberLow] = static_cast<std::uint8_t>(n % 256);
+    f[step_offset::kM] = static_cast<std::uint8_t>(s.M);
+    f[step_offset::kS] = static_cast<std::uint8_t>(s.S);
+    f[step_offset::kI] = static_cast<std::uint8_t>(s.I);
+    f[step_offset::kNumberHigh] = static_cast<std::uint8_t>(n / 256);
+    putBigEndian(f, step_offset::kF, step_offset::kFBytes, s.F);
+    putBigEndian(f, step_offset::kD, step_offset::kDBytes, s.D);
+    if (n >= count - 1)
+        putBigEndian(f, step_offset::kGesamtCrc, step_offset::kGesamtCrcBytes, sequence_.gesamtCrc);
     sendOutside(f, true);
 }
 
 void device::stepAnswer() {
     if (stepNr_ > DeviceInfo.anzahlsteps - 1) {
         DeviceInfo.stepping = false;
-        report("STEPPINGENDE", stepNr_);
+        report(STEPPINGENDE, stepNr_);
     } else if (DeviceInfo.stepping) {
         sendStepSeq(stepNr_, DeviceInfo.anzahlsteps);
         ++stepNr_;
         DeviceInfo.step = stepNr_;
-        report("STEPPING", stepNr_);
+        report(STEPPING, stepNr_);
     } else {
         writeCommando(commands_.getCommandDataArray(label::kStopGenerator), phase::kSingle);
     }
@@ -665,16 +674,15 @@ void device::stepAnswer() {
 
 void device::sendEepromRead(int block) {
     Frame f = commands_.getCommandDataArray(label::kLesenEeprom);
-    f[4] = static_cast<std::uint8_t>(block);
+    f[eeprom::kAddress] = static_cast<std::uint8_t>(block);
     writeCommando(f, phase::kSingle);
 }
 
 void device::eepromAnswer(const Frame& a) {
-    constexpr int kBlock1 = 32, kBlock2 = 44;
     if (a[kCode] == code::kWriteParameter) {
         eepromLesenStep_ = 1;
         eepromSchreibenStep_ = 1;
-        sendEepromRead(kBlock1);
+        sendEepromRead(eeprom::kBlock1);
         cmdArr_old_ = a;
         return;
     }
@@ -683,26 +691,30 @@ void device::eepromAnswer(const Frame& a) {
     const int prog = DeviceInfo.programmnummer;
     if (a[kCode] == code::kLesenEeprom && eepromLesenStep_ == 1) {
         for (std::size_t i = 1; i < kFrameSize; ++i) eepromArray1_[i] = a[i];
-        sendEepromRead(kBlock2);
+        sendEepromRead(eeprom::kBlock2);
         eepromLesenStep_ = 2;
     } else if (a[kCode] == code::kLesenEeprom && eepromLesenStep_ == 2) {
         for (std::size_t i = 1; i < kFrameSize; ++i) eepromArray2_[i] = a[i];
         eepromSchreibenArray_ = commands_.getCommandDataArray(label::kSchreibenEeprom);
-        for (std::size_t i = 3; i <= 16; ++i) eepromSchreibenArray_[i] = eepromArray1_[i];
-        eepromSchreibenArray_[6] = static_cast<std::uint8_t>(prog % 256);
+        for (std::size_t i = eeprom::kCopyFirst; i <= eeprom::kCopyLast; ++i)
+            eepromSchreibenArray_[i] = eepromArray1_[i];
+        eepromSchreibenArray_[eeprom::kProgByte] = static_cast<std::uint8_t>(prog % 256);
         writeCommando(eepromSchreibenArray_, phase::kSingle);
         eepromSchreibenStep_ = 1;
     } else if (a[kCode] == code::kSchreibenEeprom && eepromSchreibenStep_ == 1) {
-        eepromArray2_[6] = static_cast<std::uint8_t>((prog - prog % 256) / 256);
+        eepromArray2_[eeprom::kProgByte] = static_cast<std::uint8_t>((prog - prog % 256) / 256);
         eepromSchreibenArray_ = commands_.getCommandDataArray(label::kSchreibenEeprom);
-        for (std::size_t i = 3; i <= 16; ++i) eepromSchreibenArray_[i] = eepromArray2_[i];
-        // The record's check value: the first block as read, then bytes 5 and 6 of the second.
+        for (std::size_t i = eeprom::kCopyFirst; i <= eeprom::kCopyLast; ++i)
+            eepromSchreibenArray_[i] = eepromArray2_[i];
+        // The record's check value: the first block as read, then the second block's first two
+        // bytes (the programme number's high byte as just set).
         std::uint16_t crc = crc16::kInitial;
-        for (std::size_t i = 5; i <= 16; ++i) crc = crc_calc16(eepromArray1_[i], crc);
-        crc = crc_calc16(eepromArray2_[5], crc);
-        crc = crc_calc16(eepromArray2_[6], crc);
-        eepromSchreibenArray_[7] = static_cast<std::uint8_t>(crc >> 8);
-        eepromSchreibenArray_[8] = static_cast<std::uint8_t>(crc & 0xFF);
+        for (std::size_t i = eeprom::kData; i < eeprom::kData + eeprom::kBlockSize; ++i)
+            crc = crc_calc16(eepromArray1_[i], crc);
+        crc = crc_calc16(eepromArray2_[eeprom::kData], crc);
+        crc = crc_calc16(eepromArray2_[eeprom::kProgByte], crc);
+        eepromSchreibenArray_[eeprom::kCrcHigh] = static_cast<std::uint8_t>(crc >> 8);
+        eepromSchreibenArray_[eeprom::kCrcLow] = static_cast<std::uint8_t>(crc & 0xFF);
         writeCommando(eepromSchreibenArray_, phase::kSingle);
         eepromSchreibenStep_ = 2;
     } else if (a[kCode] == code::kSchreibenEeprom && eepromSchreibenStep_ == 2) {
@@ -755,10 +767,10 @@ void device::onSingleTimeout() {
     const auto alive = alive_;
     if (!blestop_bln_) {
         if (TIMERSINGLEPROTCAMEREPEATS_ <= 1) {
-            report("TIMEOUT", "TIMERSINGLEPROTCAMEREPEATS");
+            report(TIMEOUT, TIMERSINGLEPROTCAMEREPEATS);
             ++TIMERSINGLEPROTCAMEREPEATS_;
         } else if (!TIMERSINGLEPROTFULLERROR_) {
-            report("TIMEOUT", "TIMERSINGLEPROTFULLERROR");
+            report(TIMEOUT, TIMERSINGLEPROTFULLERROR);
             TIMERSINGLEPROTFULLERROR_ = true;
             resetSingleTimeout();
             TIMERSINGLEPROTCAMEREPEATS_ = 0;
@@ -787,9 +799,9 @@ void device::onPhaseTimeout(int phase) {
     DeviceInfo.sequenzRunning = false;
     DeviceInfo.pending = false;
     const auto alive = alive_;
-    report("SEQUENZRUNNING", false);
+    report(SEQUENZRUNNING, false);
     if (!*alive || !initialised_) return;
-    report("PENDING", false);
+    report(PENDING, false);
     if (!*alive || !initialised_) return;
     startMesswerteTimer();
     drainWaiting();
@@ -832,13 +844,13 @@ void device::onReconnectTick() {
     reconnectTimer_->start();
     DeviceInfo.sequenzRunning = false;
     const auto alive = alive_;
-    report("SEQUENZRUNNING", false);
+    report(SEQUENZRUNNING, false);
     if (!*alive || !initialised_) return;
     ++anzahlReconnects_;
     DeviceInfo.numAnzahlReconnects = anzahlReconnects_;
     if (anzahlReconnects_ > MAXRECONNECTS) {
         reconnectTimer_->stop();
-        report("CONNECT", "MAXRECONNECTS!");
+        report(CONNECT, MAXRECONNECTS_REACHED);
         if (!*alive || !initialised_) return;
     }
     if (DeviceInfo.para_RECONNECT && !DeviceInfo.connected) {

@@ -31,7 +31,7 @@ TEST_F(DeviceTest, ConnectionSequenceReachesTheFirstMeasuredValues) {
                                                "PENDING:false"};
     ASSERT_GE(keys.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(keys[i], expected[i]) << i;
-    EXPECT_EQ(hub->reports()[expected.size()].get("key").asText(), "READMESSWERTE");
+    EXPECT_EQ(hub->reports()[expected.size()].get("key").asText(), device::READMESSWERTE);
 
     const device& d = engine();
     EXPECT_TRUE(d.DeviceInfo.connected);
@@ -57,14 +57,14 @@ TEST_F(DeviceTest, ConnectWhileConnectedOnlyReports) {
     engine().connect(true);
     EXPECT_EQ(keysOf(hub->reports()), (std::vector<std::string>{"DEVICESTATUS:CONNECTED"}));
     advance(8000);
-    EXPECT_EQ(hub->count("SEQUENZRUNNING"), 0);  // no watchdog was started
+    EXPECT_EQ(hub->count(device::SEQUENZRUNNING), 0);  // no watchdog was started
 }
 
 TEST_F(DeviceTest, ChannelTwoHandsNoIdentityAndSwapUsesTheStoredAddress) {
     auto devB = addDevice(kB);
     hub->BLeConnect({kA, kB}, "AA:AA:AA:AA:AA:AA", true);
     advance(3000);
-    EXPECT_EQ(hub->count("READMESSWERTE", "", kB), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE, "", kB), 1);
     ASSERT_EQ(catalogue->sent.size(), 1u);
     EXPECT_EQ(catalogue->sent[0].first, "AA:AA:AA:AA:AA:AA");
 }
@@ -92,8 +92,8 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheTokenFollows) {
         engine().ReadMesswerte();
         advance(200);
         EXPECT_EQ(engine().tokenMaster(), before + r.tokenStep) << r.name;
-        EXPECT_EQ(hub->count("PENDING", "false"), 1) << r.name;
-        EXPECT_EQ(hub->count("READMESSWERTE"), r.tokenStep == 2 ? 1 : 0) << r.name;
+        EXPECT_EQ(hub->count(device::PENDING, "false"), 1) << r.name;
+        EXPECT_EQ(hub->count(device::READMESSWERTE), r.tokenStep == 2 ? 1 : 0) << r.name;
         advance(2500);  // let a time-out of a dropped answer pass before the next row
     }
     // After the token mismatch the counter is odd: the next command carries it, and the
@@ -104,7 +104,7 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheTokenFollows) {
     engine().ReadMesswerte();
     advance(200);
     EXPECT_EQ(tokenOf(devA->exchanges().back().command), odd);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
     EXPECT_EQ(engine().tokenMaster(), odd + 2);
 }
 
@@ -118,7 +118,7 @@ TEST_F(DeviceTest, TokenWrapsPastTokenEnd) {
     engine().ReadMesswerte();
     advance(200);
     EXPECT_EQ(tokenOf(devA->exchanges().back().command), TOKENSTART);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 3);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 3);
 }
 
 TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
@@ -127,8 +127,8 @@ TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
     hub->writeParameterAndSend({kA}, {parameterRow(42, 1)});
     advance(500);
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x06}));
-    ASSERT_EQ(hub->count("STARTGENERATOR"), 1);
-    EXPECT_EQ(hub->count("STEPPINGSTART"), 0);
+    ASSERT_EQ(hub->count(device::STARTGENERATOR), 1);
+    EXPECT_EQ(hub->count(device::STEPPINGSTART), 0);
     const device& d = engine();
     EXPECT_EQ(d.DeviceInfo.mivraStatus, 1);
     ASSERT_EQ(d.DeviceInfo.compliance_arr.size(), 7u);
@@ -140,7 +140,7 @@ TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
     hub->clearReports();
     engine().SetMesswerteTimerAndStart(0);
     advance(4100);
-    const auto reads = hub->reportsOf("READMESSWERTE");
+    const auto reads = hub->reportsOf(device::READMESSWERTE);
     ASSERT_EQ(reads.size(), 2u);
     auto bytesOf = [](const Value& r) {
         Frame f{};
@@ -158,9 +158,9 @@ TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
     // The programme ends on the device: generator status 0 stops the poll.
     advance(70000);
     EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Idle);
-    const auto n = hub->count("READMESSWERTE");
+    const auto n = hub->count(device::READMESSWERTE);
     advance(10000);
-    EXPECT_EQ(hub->count("READMESSWERTE"), n);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), n);
 }
 
 TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
@@ -169,10 +169,10 @@ TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
     hub->clearReports();
     hub->writeParameterAndSend({kA}, {parameterRow(7, 3, 3)});
     advance(1000);
-    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGSTART")), (std::vector<std::string>{"STEPPINGSTART:3"}));
-    EXPECT_EQ(keysOf(hub->reportsOf("STEPPING")), (std::vector<std::string>{"STEPPING:2", "STEPPING:3"}));
-    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGENDE")), (std::vector<std::string>{"STEPPINGENDE:3"}));
-    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+    EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPINGSTART)), (std::vector<std::string>{"STEPPINGSTART:3"}));
+    EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPING)), (std::vector<std::string>{"STEPPING:2", "STEPPING:3"}));
+    EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPINGENDE)), (std::vector<std::string>{"STEPPINGENDE:3"}));
+    EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x12, 0x12, 0x06}));
     // The device holds the steps as the catalogue gave them, the check value with the last.
     const auto& steps = devA->protocol().steps();
@@ -193,13 +193,13 @@ TEST_F(DeviceTest, OneStepProgrammeCarriesTheCheckValueInItsOnlyStep) {
     hub->clearReports();
     hub->writeParameterAndSend({kA}, {parameterRow(7, 1, 1)});
     advance(1000);
-    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGSTART")), (std::vector<std::string>{"STEPPINGSTART:1"}));
-    EXPECT_EQ(hub->count("STEPPING"), 0);
-    EXPECT_EQ(keysOf(hub->reportsOf("STEPPINGENDE")), (std::vector<std::string>{"STEPPINGENDE:1"}));
+    EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPINGSTART)), (std::vector<std::string>{"STEPPINGSTART:1"}));
+    EXPECT_EQ(hub->count(device::STEPPING), 0);
+    EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPINGENDE)), (std::vector<std::string>{"STEPPINGENDE:1"}));
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x06}));
     EXPECT_EQ(devA->exchanges()[4].command[13], 0xA5);
     EXPECT_EQ(devA->exchanges()[4].command[14], 0x5A);
-    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
 }
 
 TEST_F(DeviceTest, AbortedUploadEndsWithStop) {
@@ -210,8 +210,8 @@ TEST_F(DeviceTest, AbortedUploadEndsWithStop) {
     };
     hub->writeParameterAndSend({kA}, {parameterRow(7, 5, 5)});
     advance(1000);
-    EXPECT_EQ(hub->count("STEPPINGENDE"), 0);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::STEPPINGENDE), 0);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x12, 0x07}));
 }
 
@@ -221,7 +221,7 @@ TEST_F(DeviceTest, HaltContinueStop) {
     advance(500);
     engine().GeneratorHalt();
     advance(200);
-    EXPECT_EQ(hub->count("HALTGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::HALTGENERATOR), 1);
     EXPECT_EQ(engine().DeviceInfo.mivraStatus, 2);
     EXPECT_EQ(engine().DeviceInfo.generatorStatus, device::GEN_ANGEHALTEN);
     EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Halted);
@@ -232,18 +232,18 @@ TEST_F(DeviceTest, HaltContinueStop) {
 
     engine().GeneratorWeiter();
     advance(200);
-    EXPECT_EQ(hub->count("WEITERGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::WEITERGENERATOR), 1);
     EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Running);
 
     engine().GeneratorStop();
     advance(200);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
     EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
     // Stop is answered when idle too.
     engine().GeneratorStop();
     advance(200);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 2);
-    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 2);
+    EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
 TEST_F(DeviceTest, IntensityUpAndDownInTwoPhases) {
@@ -262,10 +262,13 @@ TEST_F(DeviceTest, IntensityUpAndDownInTwoPhases) {
         EXPECT_TRUE(engine().DeviceInfo.pending);
         EXPECT_TRUE(engine().DeviceInfo.sequenzRunning);
         advance(300);
-        const std::string answer = up ? "INKREMENTANTWORT" : "DEKREMENTANTWORT";
+        const std::string answer = up ? device::INKREMENTANTWORT : device::DEKREMENTANTWORT;
         ASSERT_EQ(hub->count(answer), 1);
         EXPECT_EQ(hub->reportsOf(answer)[0].get("value").at(16).asText(), "02");
-        EXPECT_EQ(keysOf(hub->reportsOf("SEQUENZRUNNING")),
+        // The first phase's answer carries the intensity the change leads to.
+        EXPECT_EQ(hub->reportsOf(answer)[0].get("value").at(intensity_offset::kIntensity).asText(),
+                  hexByte(static_cast<std::uint8_t>(amplitude + (up ? 1 : -1))));
+        EXPECT_EQ(keysOf(hub->reportsOf(device::SEQUENZRUNNING)),
                   (std::vector<std::string>{"SEQUENZRUNNING:true", "SEQUENZRUNNING:false"}));
         EXPECT_FALSE(engine().DeviceInfo.sequenzRunning);
         EXPECT_EQ(devA->protocol().amplitude(), amplitude + (up ? 1 : -1));
@@ -277,10 +280,10 @@ TEST_F(DeviceTest, IntensityUpAndDownInTwoPhases) {
         EXPECT_EQ(ex[from + 1].command[0], up ? 0x0C : 0x0D);
         // The poll runs again after the change.
         advance(2100);
-        EXPECT_GE(hub->count("READMESSWERTE"), 1);
+        EXPECT_GE(hub->count(device::READMESSWERTE), 1);
     }
     EXPECT_EQ(engine().DeviceInfo.amplitude, 19);
-    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+    EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
 TEST_F(DeviceTest, LostIntensityPhaseRestartsThePoll) {
@@ -294,9 +297,9 @@ TEST_F(DeviceTest, LostIntensityPhaseRestartsThePoll) {
     advance(2050);
     EXPECT_FALSE(engine().DeviceInfo.sequenzRunning);
     EXPECT_FALSE(engine().DeviceInfo.pending);
-    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);
+    EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1);
     advance(2100);
-    EXPECT_GE(hub->count("READMESSWERTE"), 1);
+    EXPECT_GE(hub->count(device::READMESSWERTE), 1);
 }
 
 // The phase timer gives the change up only while its frame still awaits an answer: not after
@@ -312,11 +315,11 @@ TEST_F(DeviceTest, PhaseTimerAfterTheExchangeEndedRestartsNothing) {
     advance(50);
     devA->powerOff();
     advance(100);
-    ASSERT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    ASSERT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
     hub->clearReports();
     advance(10000);
-    EXPECT_EQ(hub->count("WRITE", "DISCONNECTED"), 0);
-    EXPECT_EQ(hub->count("PENDING"), 0);
+    EXPECT_EQ(hub->count(device::WRITE, device::DISCONNECTED), 0);
+    EXPECT_EQ(hub->count(device::PENDING), 0);
 }
 
 TEST_F(DeviceTest, PhaseTimerAfterAPlainIntensityAnswerLeavesTheNextFrameInFlight) {
@@ -334,7 +337,7 @@ TEST_F(DeviceTest, PhaseTimerAfterAPlainIntensityAnswerLeavesTheNextFrameInFligh
     core().signal.dispatch(kA, Value::record({{"key", Value("DATA")},
                                               {"value", Value::record({{"crc", Value(true)},
                                                                        {"hexvalue", Value(toHexText(wire))}})}}));
-    ASSERT_EQ(hub->count("INKREMENTANTWORT"), 1);
+    ASSERT_EQ(hub->count(device::INKREMENTANTWORT), 1);
     devA->setSilent(false);
     devA->setAnswerDelay(1000);
     advance(1500);
@@ -343,9 +346,9 @@ TEST_F(DeviceTest, PhaseTimerAfterAPlainIntensityAnswerLeavesTheNextFrameInFligh
     advance(600);  // the phase timer runs out while the read awaits its answer
     EXPECT_TRUE(engine().inFlight());
     EXPECT_TRUE(engine().DeviceInfo.pending);
-    EXPECT_EQ(hub->count("PENDING", "false"), 0);
+    EXPECT_EQ(hub->count(device::PENDING, "false"), 0);
     advance(1000);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
 }
 
 TEST_F(DeviceTest, LostAnswerEndsInTheTimeoutReports) {
@@ -354,11 +357,11 @@ TEST_F(DeviceTest, LostAnswerEndsInTheTimeoutReports) {
     hub->clearReports();
     engine().ReadMesswerte();
     advance(2100 * 3 + 50);
-    EXPECT_EQ(keysOf(hub->reportsOf("TIMEOUT")),
+    EXPECT_EQ(keysOf(hub->reportsOf(device::TIMEOUT)),
               (std::vector<std::string>{"TIMEOUT:TIMERSINGLEPROTCAMEREPEATS", "TIMEOUT:TIMERSINGLEPROTCAMEREPEATS",
                                         "TIMEOUT:TIMERSINGLEPROTFULLERROR"}));
     advance(20000);
-    EXPECT_EQ(hub->count("TIMEOUT"), 3);  // the full error holds: nothing more
+    EXPECT_EQ(hub->count(device::TIMEOUT), 3);  // the full error holds: nothing more
 }
 
 TEST_F(DeviceTest, TimeoutCountRunsAcrossCommands) {
@@ -372,7 +375,7 @@ TEST_F(DeviceTest, TimeoutCountRunsAcrossCommands) {
     devA->setSilent(true);
     engine().ReadMesswerte();
     advance(2100 * 2 + 50);
-    EXPECT_EQ(keysOf(hub->reportsOf("TIMEOUT")),
+    EXPECT_EQ(keysOf(hub->reportsOf(device::TIMEOUT)),
               (std::vector<std::string>{"TIMEOUT:TIMERSINGLEPROTCAMEREPEATS", "TIMEOUT:TIMERSINGLEPROTCAMEREPEATS",
                                         "TIMEOUT:TIMERSINGLEPROTFULLERROR"}));
 }
@@ -383,12 +386,12 @@ TEST_F(DeviceTest, LateAnswerAfterATimeoutIsStillTaken) {
     hub->clearReports();
     engine().ReadMesswerte();
     advance(2200);
-    EXPECT_EQ(hub->count("TIMEOUT", "TIMERSINGLEPROTCAMEREPEATS"), 1);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 0);
+    EXPECT_EQ(hub->count(device::TIMEOUT, device::TIMERSINGLEPROTCAMEREPEATS), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 0);
     advance(500);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
     advance(5000);
-    EXPECT_EQ(hub->count("TIMEOUT"), 1);  // the answer reset the time-out
+    EXPECT_EQ(hub->count(device::TIMEOUT), 1);  // the answer reset the time-out
 }
 
 TEST_F(DeviceTest, ReconnectWithCachedServicesRunsTheWholeSequence) {
@@ -399,12 +402,12 @@ TEST_F(DeviceTest, ReconnectWithCachedServicesRunsTheWholeSequence) {
     engine().connect(true);
     advance(3000);
     EXPECT_TRUE(core().hasServices(kA));
-    EXPECT_EQ(hub->count("CHARACTERISTICREADNOTIFYHANDLER"), 1);
-    EXPECT_EQ(hub->count("FIRMWAREGENERATOR"), 1);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count(device::CHARACTERISTICREADNOTIFYHANDLER), 1);
+    EXPECT_EQ(hub->count(device::FIRMWAREGENERATOR), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
     EXPECT_EQ(engine().tokenMaster() % 2, 0);
     advance(20000);
-    EXPECT_EQ(hub->count("SEQUENZRUNNING"), 0);  // no watchdog left running
+    EXPECT_EQ(hub->count(device::SEQUENZRUNNING), 0);  // no watchdog left running
 }
 
 TEST_F(DeviceTest, OneCommandInFlightTheSecondWaits) {
@@ -423,10 +426,10 @@ TEST_F(DeviceTest, OneCommandInFlightTheSecondWaits) {
     EXPECT_EQ(codesFrom(*devA, from), (std::vector<int>{0x03, 0x07, 0x08}));
     for (std::size_t i = from; i < devA->exchanges().size(); ++i)
         EXPECT_NE(devA->exchanges()[i].answer[0], 0) << "error frame at " << i;
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
-    EXPECT_EQ(hub->count("HALTGENERATOR"), 1);
-    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
+    EXPECT_EQ(hub->count(device::HALTGENERATOR), 1);
+    EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
 TEST_F(DeviceTest, AWaitingCommandGoesWhenTheFirstTimesOut) {
@@ -436,10 +439,10 @@ TEST_F(DeviceTest, AWaitingCommandGoesWhenTheFirstTimesOut) {
     engine().ReadMesswerte();
     engine().GeneratorStop();
     advance(2000);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 0);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 0);
     advance(400);
-    EXPECT_EQ(hub->count("TIMEOUT"), 1);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::TIMEOUT), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
 }
 
 // A single time-out still running from a lost command does not free the line while a phase
@@ -450,21 +453,21 @@ TEST_F(DeviceTest, SingleTimeoutLeavesAPhaseFrameInFlight) {
     hub->clearReports();
     engine().ReadMesswerte();
     advance(2150);  // first expiry: the read is given up, the time-out runs on
-    ASSERT_EQ(hub->count("TIMEOUT"), 1);
+    ASSERT_EQ(hub->count(device::TIMEOUT), 1);
     devA->setAnswerDelay(1900);
     engine().increment();
     engine().GeneratorStop();
     ASSERT_EQ(engine().waitingFrames(), 1u);
     advance(2100);  // the second expiry comes while phase 3 awaits its answer
-    ASSERT_EQ(hub->count("TIMEOUT"), 2);
+    ASSERT_EQ(hub->count(device::TIMEOUT), 2);
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x03, 0x0C, 0x0C}));
     EXPECT_EQ(engine().waitingFrames(), 1u);
     advance(6000);
     const auto codes = codesFrom(*devA, 3);
     ASSERT_GE(codes.size(), 4u);
     EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 4), (std::vector<int>{0x03, 0x0C, 0x0C, 0x07}));
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
-    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
+    EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1);
 }
 
 // The single time-out still runs after an answer that its checks dropped; its next expiry
@@ -482,15 +485,15 @@ TEST_F(DeviceTest, TimeoutOfAnEarlierExchangeLeavesTheNextFrameInFlight) {
     engine().ReadMesswerte();
     engine().GeneratorStop();
     advance(300);  // the earlier exchange's time-out expires meanwhile
-    ASSERT_EQ(hub->count("TIMEOUT"), 1);
+    ASSERT_EQ(hub->count(device::TIMEOUT), 1);
     EXPECT_TRUE(engine().inFlight());
     EXPECT_EQ(engine().waitingFrames(), 1u);
     advance(3000);
     EXPECT_EQ(codesFrom(*devA, from), (std::vector<int>{0x03, 0x07}));
     for (std::size_t i = from; i < devA->exchanges().size(); ++i)
         EXPECT_NE(devA->exchanges()[i].answer[0], 0) << "error frame at " << i;
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
-    EXPECT_EQ(hub->count("STOPGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
 }
 
 TEST_F(DeviceTest, ResendOfAFrameWithoutTimeoutDoesNotTakeTheLine) {
@@ -505,31 +508,31 @@ TEST_F(DeviceTest, ResendOfAFrameWithoutTimeoutDoesNotTakeTheLine) {
     hub->clearReports();
     engine().ReadMesswerte();  // goes at once and is answered
     advance(300);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
 }
 
 TEST_F(DeviceTest, SendWhileDisconnectedReportsAndTheHubConnects) {
     connectAll({kA});
     devA->powerOff();
     advance(200);
-    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
     EXPECT_TRUE(engine().DeviceInfo.disconnect_on_error);
     EXPECT_EQ(engine().DeviceInfo.generatorfirmware, "");
     hub->clearReports();
     engine().GeneratorHalt();
-    EXPECT_EQ(hub->count("WRITE", "DISCONNECTED"), 1);
-    EXPECT_EQ(hub->count("DEVICESTATUS", "CONNECT"), 1);  // the hub connected again
+    EXPECT_EQ(hub->count(device::WRITE, device::DISCONNECTED), 1);
+    EXPECT_EQ(hub->count(device::DEVICESTATUS, device::CONNECT), 1);  // the hub connected again
     advance(3000);
     EXPECT_TRUE(engine().DeviceInfo.connected);
-    EXPECT_EQ(hub->count("FIRMWAREGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::FIRMWAREGENERATOR), 1);
 }
 
 TEST_F(DeviceTest, DisconnectOnCommandIsNoError) {
     connectAll({kA});
     engine().connect(false);
-    EXPECT_EQ(hub->count("DEVICESTATUS", "DISCONNECT"), 1);
+    EXPECT_EQ(hub->count(device::DEVICESTATUS, device::DISCONNECT), 1);
     advance(500);
-    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
     EXPECT_FALSE(engine().DeviceInfo.disconnect_on_error);
     EXPECT_FALSE(engine().DeviceInfo.connected);
 }
@@ -539,11 +542,11 @@ TEST_F(DeviceTest, ReconnectWatchdogUpToItsLimit) {
     hub->BLeConnect({kB});
     radio->clearCalls();
     advance(7000 * 4 + 100);
-    EXPECT_EQ(hub->count("CONNECT", "MAXRECONNECTS!"), 1);
+    EXPECT_EQ(hub->count(device::CONNECT, device::MAXRECONNECTS_REACHED), 1);
     int connects = 0;
     for (const auto& c : radio->calls()) connects += c.word == "connect";
     EXPECT_EQ(connects, 4);  // one at each expiry, the fourth after the limit's report
-    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 4);
+    EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 4);
     EXPECT_EQ(engine(kB).anzahlReconnects(), 4);
     advance(7000 * 3);
     connects = 0;
@@ -559,7 +562,7 @@ TEST_F(DeviceTest, WatchdogWithoutScanPermissionStopsAfterOneExpiry) {
     int connects = 0;
     for (const auto& c : radio->calls()) connects += c.word == "connect";
     EXPECT_EQ(connects, 0);
-    EXPECT_EQ(hub->count("SEQUENZRUNNING", "false"), 1);  // one expiry, then the watchdog is reset
+    EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1);  // one expiry, then the watchdog is reset
     // reKonnekt asks for a connection once the scan is allowed again.
     engine(kB).DeviceInfo.para_bltScan = true;
     engine(kB).reKonnekt(true);
@@ -575,26 +578,26 @@ TEST_F(DeviceTest, MeasuringPollRunsAsOftenAsAsked) {
     hub->clearReports();
     engine().SetMesswerteTimerAndStart(3);
     advance(2000 * 6);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 3);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 3);
     engine().MesswerteTimerStartStop(false);
     hub->clearReports();
     engine().SetMesswerteTimerAndStart(0);
     advance(2000 * 4 + 100);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 4);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 4);
     engine().MesswerteTimerStartStop(false);
     advance(10000);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 4);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 4);
 }
 
 TEST_F(DeviceTest, RefusedConnectStillStartsTheWatchdog) {
     radio->faults(kA).refuseConnect = true;
     hub->BLeConnect({kA});
     EXPECT_EQ(Stati::getInstance().blueToothStatus(), Stati::CONNECTNOK);
-    EXPECT_EQ(hub->count("DEVICESTATUS"), 0);
+    EXPECT_EQ(hub->count(device::DEVICESTATUS), 0);
     radio->faults(kA).refuseConnect = false;
     advance(7000 + 3000);
     EXPECT_TRUE(engine().DeviceInfo.connected);
-    EXPECT_EQ(hub->count("READMESSWERTE"), 1);
+    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
 }
 
 TEST_F(DeviceTest, EepromVariantForOldGeneratorFirmware) {
@@ -607,7 +610,7 @@ TEST_F(DeviceTest, EepromVariantForOldGeneratorFirmware) {
     advance(1000);
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x11, 0x11, 0x10, 0x10, 0x06}));
     EXPECT_FALSE(engine().workaroundAktiv());
-    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
     const auto& ex = devA->exchanges();
     EXPECT_EQ(ex[4].command[4], 32);
     EXPECT_EQ(ex[5].command[4], 44);
@@ -671,18 +674,18 @@ TEST_F(DeviceTest, TwoDevicesAtOnce) {
     hub->clearReports();
     hub->writeParameterAndSend({kA, kB}, {parameterRow(9, 4, 4), parameterRow(10, 2, 2)});
     advance(2000);
-    EXPECT_EQ(hub->count("STEPPINGENDE", "4", kA), 1);
-    EXPECT_EQ(hub->count("STEPPINGENDE", "2", kB), 1);
+    EXPECT_EQ(hub->count(device::STEPPINGENDE, "4", kA), 1);
+    EXPECT_EQ(hub->count(device::STEPPINGENDE, "2", kB), 1);
     // The generators start once neither is stepping: once each.
-    EXPECT_EQ(hub->count("STARTGENERATOR", "", kA), 1);
-    EXPECT_EQ(hub->count("STARTGENERATOR", "", kB), 1);
+    EXPECT_EQ(hub->count(device::STARTGENERATOR, "", kA), 1);
+    EXPECT_EQ(hub->count(device::STARTGENERATOR, "", kB), 1);
     EXPECT_EQ(devA->protocol().steps().size(), 4u);
     EXPECT_EQ(devB->protocol().steps().size(), 2u);
     EXPECT_EQ(devB->protocol().steps()[1].d, 601);
     // Each device checked its own key and nibble: no error frames anywhere.
     for (const auto* d : {devA.get(), devB.get()})
         for (const auto& e : d->exchanges()) EXPECT_NE(e.answer[0], 0);
-    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+    EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
 TEST_F(DeviceTest, WriteErrorResendsTheFrameThatFailed) {
@@ -708,8 +711,8 @@ TEST_F(DeviceTest, WriteErrorResendsTheFrameThatFailed) {
     }
     EXPECT_EQ(scramble(wire, engine().frameKey().key)[0], 0x06);
     // The second failure goes to the error policy: the engine disconnects.
-    EXPECT_EQ(hub->count("BLEERRORS", "DISCONNECT"), 1);
-    EXPECT_EQ(hub->count("BLEERRORS_OBJ"), 1);
+    EXPECT_EQ(hub->count(device::BLEERRORS, device::DISCONNECT), 1);
+    EXPECT_EQ(hub->count(device::BLEERRORS_OBJ), 1);
 }
 
 TEST_F(DeviceTest, EachWriteErrorAfterAnAnswerIsAnsweredByAResend) {
@@ -728,7 +731,7 @@ TEST_F(DeviceTest, EachWriteErrorAfterAnAnswerIsAnsweredByAResend) {
         advance(300);
     }
     EXPECT_EQ(writes(), 4);
-    EXPECT_EQ(hub->count("BLEERRORS"), 0);
+    EXPECT_EQ(hub->count(device::BLEERRORS), 0);
     EXPECT_TRUE(engine().DeviceInfo.connected);
 }
 
@@ -760,25 +763,25 @@ TEST_F(DeviceTest, RefusedWriteIsReportedAndFreesTheLine) {
     hub->clearReports();
     engine().ReadMesswerte();
     engine().GeneratorStop();  // goes at once: nothing is in flight
-    EXPECT_EQ(hub->count("WRITE", "WRITEERROR"), 2);
+    EXPECT_EQ(hub->count(device::WRITE, device::WRITEERROR), 2);
     EXPECT_FALSE(engine().inFlight());
     EXPECT_TRUE(engine().DeviceInfo.pending);
     radio->faults(kA).refuseWrite = false;
     advance(3000);
-    EXPECT_EQ(hub->count("WRITE"), 2);  // nothing was repeated
+    EXPECT_EQ(hub->count(device::WRITE), 2);  // nothing was repeated
 }
 
 TEST_F(DeviceTest, ErrorState133DisconnectsAndCloses) {
     connectAll({kA});
     radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0});
     advance(10);
-    EXPECT_EQ(hub->count("BLEERRORS", "DISCONNECTANDCLOSE"), 1);
+    EXPECT_EQ(hub->count(device::BLEERRORS, device::DISCONNECTANDCLOSE), 1);
     EXPECT_TRUE(engine().DeviceInfo.disconnect_on_error);
     EXPECT_FALSE(engine().DeviceInfo.connected);
     EXPECT_TRUE(engine().DeviceInfo.shouldClose);
     // The link then goes down as asked for: no longer an error.
     advance(200);
-    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
     EXPECT_FALSE(engine().DeviceInfo.disconnect_on_error);
 }
 
@@ -789,10 +792,10 @@ TEST_F(DeviceTest, DisconnectMidUploadStopsTheTimers) {
     hub->setAutoReconnect(false);
     hub->writeParameterAndSend({kA}, {parameterRow(7, 6, 6)});
     advance(1000);
-    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
-    EXPECT_EQ(hub->count("STEPPINGENDE"), 0);
+    EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
+    EXPECT_EQ(hub->count(device::STEPPINGENDE), 0);
     advance(10000);
-    EXPECT_EQ(hub->count("TIMEOUT"), 0);  // the time-out died with the link
+    EXPECT_EQ(hub->count(device::TIMEOUT), 0);  // the time-out died with the link
 }
 
 TEST_F(DeviceTest, SwitchOffReportsNoTimeout) {
@@ -802,7 +805,7 @@ TEST_F(DeviceTest, SwitchOffReportsNoTimeout) {
     advance(500);
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x67, 0x6E}));
     EXPECT_TRUE(devA->poweredOff());
-    EXPECT_EQ(hub->count("GATT", "GATT_DISCONNECTED"), 1);
+    EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
 }
 
 TEST_F(DeviceTest, SilentSwitchOffReportsNoTimeout) {
@@ -811,7 +814,7 @@ TEST_F(DeviceTest, SilentSwitchOffReportsNoTimeout) {
     hub->clearReports();
     engine().MivraBleDisconnectAndPowerOff();
     advance(10000);
-    EXPECT_EQ(hub->count("TIMEOUT"), 0);
+    EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
 TEST_F(DeviceTest, ClosedEngineIsResetAndRemoved) {
