@@ -107,6 +107,7 @@ void device::remove() {
     signal.removeAll();
     waiting_.clear();
     inFlight_ = false;
+    phaseInFlight_ = false;
     initialised_ = false;
 }
 
@@ -146,21 +147,20 @@ void device::handleSender(const std::string& source, const Value& record) {
             DeviceInfo.connected = false;
             DeviceInfo.generatorfirmware.clear();
             DeviceInfo.pending = false;
-            waiting_.clear();
-            inFlight_ = false;
-            resetSingleTimeout();
+            const bool changeCut = dropLine();
             resetReconnectTimer();
-            stopMesswerteTimer();
             trace.print(tag, "GATT -> DISCONNECTED " + DeviceInfo.adresse);
             DeviceInfo.shouldClose = false;
+            const auto alive = alive_;
+            if (changeCut) reportIntensityUnchanged();
+            if (!*alive || !initialised_) return;
             report(GATT, GATT_DISCONNECTED);
         } else if (state == bluetoothCore::STATE_CLOSED) {
             const std::string address = DeviceInfo.adresse;
             trace.print(tag, "GATT CLOSED " + address);
             // The record's reset empties the address, so no later core report reaches us.
             DeviceInfo.init();
-            waiting_.clear();
-            inFlight_ = false;
+            dropLine();
             DeviceInfo.key = GATT;
             DeviceInfo.value = GATT_CLOSED;
             signal.dispatch(kChannel, Value::record({{"key", Value(GATT)}, {"value", Value(GATT_CLOSED)},
@@ -244,20 +244,19 @@ void device::connect(bool on) {
 bool device::BLeDisconnect() {
     if (!initialised_) return false;
     bool ok = core_->Disconnect(DeviceInfo.adresse);
+    bool changeCut = false;
     if (ok) {
         DeviceInfo.shouldClose = true;
         Stati::getInstance().setBlueToothStatus(Stati::DISCONNECT);
         DeviceInfo.connected = false;
         DeviceInfo.servicesAndCharacteristicsOK = false;
         DeviceInfo.generatorfirmware.clear();
-        waiting_.clear();
-        inFlight_ = false;
-        resetSingleTimeout();
-        stopMesswerteTimer();
+        changeCut = dropLine();
     } else {
         Stati::getInstance().setBlueToothStatus(Stati::DISCONNECTNOK);
     }
     DeviceInfo.disconnect_on_command = true;
+    if (changeCut) reportIntensityUnchanged();
     return ok;
 }
 
@@ -276,7 +275,47 @@ void device::whenLineFree(std::function<void()> op) {
     op();
 }
 
-void device::releaseLine() { inFlight_ = false; }
+void device::releaseLine() {
+    inFlight_ = false;
+    phaseInFlight_ = false;
+}
+
+bool device::dropLine() {
+    const bool changeCut = inFlight_ && phaseInFlight_;
+    waiting_.clear();
+    releaseLine();
+    resetSingleTimeout();
+    if (timeOutSeqPhase1_) timeOutSeqPhase1_->reset();
+    if (timeOutSeqPhase2_) timeOutSeqPhase2_->reset();
+    stopMesswerteTimer();
+    if (changeCut) DeviceInfo.sequenzRunning = false;
+    return changeCut;
+}
+
+void device::reportIntensityUnchanged() {
+    const auto alive = alive_;
+    report(SEQUENZRUNNING, false);
+    if (!*alive || !initialised_) return;
+    report(INTENSITYUNCHANGED, DeviceInfo.amplitude);
+}
+
+void device::giveUpLine(bool phase, bool frameWentOut) {
+    localTrace("giveUpLine", phase ? "intensity change given up" : "frame given up");
+    if (frameWentOut) tokens_.giveUp(inFlightToken_);
+    releaseLine();
+    DeviceInfo.pending = false;
+    const auto alive = alive_;
+    report(PENDING, false);
+    if (!*alive || !initialised_) return;
+    if (phase) {
+        DeviceInfo.sequenzRunning = false;
+        reportIntensityUnchanged();
+        if (!*alive || !initialised_) return;
+        // The measured values show the device's real intensity again.
+        startMesswerteTimer();
+    }
+    drainWaiting();
+}
 
 void device::drainWaiting() {
     const auto alive = alive_;
@@ -292,10 +331,17 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
         report(WRITE, DISCONNECTED);
         return false;
     }
+    // Each phase of an intensity change gets its own whole time-out.
     switch (arm) {
         case Arm::Single: armSingleTimeout(); break;
-        case Arm::Phase1: timeOutSeqPhase1_->start(); break;
-        case Arm::Phase2: timeOutSeqPhase2_->start(); break;
+        case Arm::Phase1:
+            timeOutSeqPhase1_->reset();
+            timeOutSeqPhase1_->start();
+            break;
+        case Arm::Phase2:
+            timeOutSeqPhase2_->reset();
+            timeOutSeqPhase2_->start();
+            break;
         case Arm::None: break;
     }
     const Frame wire = encode ? encodeCommand(frame, tokens_.value(), key_) : encodeRaw(frame, tokens_.value());
@@ -305,6 +351,7 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
         inFlight_ = true;
         phaseInFlight_ = arm == Arm::Phase1 || arm == Arm::Phase2;
         inFlightSince_ = Loop::current().now();
+        inFlightToken_ = tokens_.value();
     }
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
@@ -314,9 +361,13 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     if (!*alive || !initialised_) return false;
     if (onFrameSent) onFrameSent(wire, frame);
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
-        // Nothing went out, so no answer will come: the line is free again.
-        if (arm != Arm::None) inFlight_ = false;
+        // Nothing went out, so no answer will come: the line is free again. An intensity
+        // change ends here, as one that did not happen.
+        const bool phase = arm == Arm::Phase1 || arm == Arm::Phase2;
+        if (arm != Arm::None) releaseLine();
         report(WRITE, WRITEERROR);
+        if (!*alive || !initialised_) return false;
+        if (phase) giveUpLine(true, false);
         return false;
     }
     return true;
@@ -459,35 +510,44 @@ Value device::answerValue(const Frame& a) const {
 }
 
 void device::handleData(const Value& notification) {
-    // Any answer ends the exchange of the frame in flight, whatever its checks say.
+    // Only an answer that passes every check ends the exchange of the frame in flight: a
+    // spoilt one leaves the line taken and `pending` set (so no poll slips out), and the
+    // frame's time-out then runs as for a missing answer.
+    const UnpackedAnswer u =
+        unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
+    if (u.error != AnswerError::None) {
+        if (u.error == AnswerError::CheckNibble)
+            localTrace("handleData", DeviceInfo.adresse + " ERROR");
+        else
+            localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
+        if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
+        return;
+    }
+    const int token = tokenOf(u.plain);
+    if (tokens_.stale(token)) {
+        // The late answer of a frame given up: dropped alone, the counter stays for the frame
+        // now in flight.
+        localTrace("handleData", "late answer, token " + std::to_string(token));
+        if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
+        return;
+    }
+    if (!tokens_.check(token)) {
+        localTrace("handleData", "Token != " + std::to_string(token) + " " + std::to_string(tokens_.lastExpected()));
+        if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
+        return;
+    }
+    if (sortAnswer(u.plain) == AnswerKind::UnexpectedPhase) {
+        // Not an answer the change can go on with: its phase timer gives it up.
+        localTrace("handleAnswer", "Encode Sequence Device-->Master");
+        return;
+    }
     releaseLine();
     DeviceInfo.pending = false;
     const auto alive = alive_;
     report(PENDING, false);
     if (!*alive || !initialised_) return;
-
-    const UnpackedAnswer u =
-        unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
-    switch (u.error) {
-        case AnswerError::None:
-            if (!tokens_.check(tokenOf(u.plain))) {
-                localTrace("handleData",
-                           "Token != " + std::to_string(tokenOf(u.plain)) + " " + std::to_string(tokens_.lastExpected()));
-                if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
-            } else {
-                if (onAnswer) onAnswer(u.plain);
-                handleAnswer(u.plain);
-            }
-            break;
-        case AnswerError::CheckNibble:
-            localTrace("handleData", DeviceInfo.adresse + " ERROR");
-            if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
-            break;
-        default:
-            localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
-            if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
-            break;
-    }
+    if (onAnswer) onAnswer(u.plain);
+    handleAnswer(u.plain);
     if (*alive) drainWaiting();
 }
 
@@ -508,8 +568,7 @@ void device::handleAnswer(const Frame& a) {
             report(SEQUENZRUNNING, false);
             break;
         case AnswerKind::UnexpectedPhase:
-            localTrace("handleAnswer", "Encode Sequence Device-->Master");
-            break;
+            break;  // kept out by handleData
     }
 }
 
@@ -777,34 +836,29 @@ void device::onSingleTimeout() {
         }
     }
     if (!*alive || !initialised_) return;
-    // The answer is not coming: let the next frame go. A phase of an intensity change keeps
-    // the line: its own timer gives it up. So does a frame sent less than a time-out ago: the
-    // time-out runs on from an earlier exchange whose answer was dropped, and the next expiry
-    // is this frame's.
-    // (A real clock may call a little early: kTimerTolerance of the time-out is lenience.)
-    if (inFlight_ && (phaseInFlight_ || Loop::current().now() - inFlightSince_ < kSingleTimeout - kTimerTolerance))
+    if (!inFlight_) {
+        drainWaiting();
         return;
-    releaseLine();
-    drainWaiting();
+    }
+    // A phase of an intensity change keeps the line: its own timer gives it up. So does a
+    // frame sent less than a time-out ago: the time-out runs on from an earlier exchange whose
+    // answer was dropped, and the next expiry is this frame's (armed again should the full
+    // error have just stopped it). A real clock may call a little early: kTimerTolerance.
+    if (phaseInFlight_) return;
+    if (Loop::current().now() - inFlightSince_ < kSingleTimeout - kTimerTolerance) {
+        armSingleTimeout();
+        return;
+    }
+    // The answer is not coming: the frame is given up and the next one may go.
+    giveUpLine(false, true);
 }
 
 void device::onPhaseTimeout(int phase) {
     localTrace("timeOutSeqPhase", "no answer to phase " + std::to_string(phase));
     // Only while the phase frame still awaits its answer: after a plain answer another frame
-    // may hold the line, and after a lost link the poll stays stopped.
+    // may hold the line, and after a lost link there is nothing to give up.
     if (!inFlight_ || !phaseInFlight_) return;
-    // The intensity change is given up: free the line and the pending mark and poll the
-    // measured values again, so that the running view does not freeze.
-    releaseLine();
-    DeviceInfo.sequenzRunning = false;
-    DeviceInfo.pending = false;
-    const auto alive = alive_;
-    report(SEQUENZRUNNING, false);
-    if (!*alive || !initialised_) return;
-    report(PENDING, false);
-    if (!*alive || !initialised_) return;
-    startMesswerteTimer();
-    drainWaiting();
+    giveUpLine(true, true);
 }
 
 void device::onNotifyTimer() {
@@ -871,30 +925,32 @@ void device::BleErrors(const Value& error) {
                                 error.get("state").toString() + " " + error.get("newstate").toString());
     report(BLEERRORS_OBJ, error);
     if (!*alive || !initialised_) return;
+    // The link is lost: its line, poll and time-outs end with it.
     auto markDown = [this] {
         DeviceInfo.connected = false;
         DeviceInfo.servicesAndCharacteristicsOK = false;
         DeviceInfo.disconnect_on_error = true;
-        waiting_.clear();
-        inFlight_ = false;
+        return dropLine();
     };
     const std::string both = type + " " + err;
     if (error.get("state").asInt() == 133) {
         report(BLEERRORS, DISCONNECTANDCLOSE);
         if (!*alive || !initialised_) return;
-        markDown();
+        if (markDown()) reportIntensityUnchanged();
+        if (!*alive || !initialised_) return;
         BLeDisconnect();
     } else if (both == "WRITE_ERROR WRITE_FAILED") {
         core_->Disconnect(DeviceInfo.adresse);
         report(BLEERRORS, DISCONNECT);
         if (!*alive || !initialised_) return;
-        markDown();
+        if (markDown()) reportIntensityUnchanged();
+        if (!*alive || !initialised_) return;
         BLeDisconnect();
     } else if (both == "RECONNECTION_ERROR RECONNECT_FAILED") {
         core_->Disconnect(DeviceInfo.adresse);
         report(BLEERRORS, RECONNECTONERROR);
         if (!*alive || !initialised_) return;
-        markDown();
+        if (markDown()) reportIntensityUnchanged();
     }
 }
 

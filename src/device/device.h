@@ -208,6 +208,15 @@ private:
     bool sendPath(Frame& frame, Arm arm, bool encode);
     void whenLineFree(std::function<void()> op);
     void releaseLine();
+    // Ends the line when the link is lost: the frame in flight and those waiting are dropped,
+    // the time-outs and the poll stopped. True when an intensity change was cut off by it
+    // (`sequenzRunning` is then cleared; the caller reports it when it may report).
+    bool dropLine();
+    // Gives up the frame in flight (its time-out ran out, or its write was refused): frees the
+    // line and `pending`; an intensity change is reported as one that did not happen and the
+    // poll runs again; a frame that went out leaves its token behind (TokenCounter::giveUp).
+    void giveUpLine(bool phase, bool frameWentOut);
+    void reportIntensityUnchanged();
     void drainWaiting();
     void resendFailed();
 
@@ -260,6 +269,7 @@ private:
     bool inFlight_ = false;
     bool phaseInFlight_ = false;  // the frame in flight is a phase of an intensity change
     double inFlightSince_ = 0;    // loop time at which the frame in flight went out
+    int inFlightToken_ = 0;       // the token it went out with
     std::deque<std::function<void()>> waiting_;
     // The last frame handed to the core, as sent, for the resend after a write error.
     std::string lastSentText_;

@@ -69,9 +69,10 @@ TEST_F(DeviceTest, ChannelTwoHandsNoIdentityAndSwapUsesTheStoredAddress) {
     EXPECT_EQ(catalogue->sent[0].first, "AA:AA:AA:AA:AA:AA");
 }
 
-// Each row spoils the answer to one "Read Messwerte" in one way; the token counter after
-// the answer tells whether it reached the token check.
-TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheTokenFollows) {
+// Each row spoils the answer to one "Read Messwerte" in one way. A spoilt answer ends
+// nothing: the read stays in flight and pending until its time-out gives it up, and the
+// token counter tells whether the answer reached the token check.
+TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheReadIsGivenUpAtItsTimeout) {
     connectAll({kA});
     struct Row {
         const char* name;
@@ -86,15 +87,23 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheTokenFollows) {
         {"token", [](sim::SimDevice& d) { d.answerNextWithWrongToken(); }, 1},
     };
     for (const auto& r : rows) {
+        const bool good = r.tokenStep == 2;
         const int before = engine().tokenMaster();
         hub->clearReports();
         r.spoil(*devA);
         engine().ReadMesswerte();
         advance(200);
         EXPECT_EQ(engine().tokenMaster(), before + r.tokenStep) << r.name;
+        EXPECT_EQ(hub->count(device::PENDING, "false"), good ? 1 : 0) << r.name;
+        EXPECT_EQ(engine().inFlight(), !good) << r.name;
+        EXPECT_EQ(hub->count(device::READMESSWERTE), good ? 1 : 0) << r.name;
+        // The time-out gives a spoilt read up once it has waited a whole period (the time-out
+        // runs on from the row before, so that may take a second expiry).
+        advance(4400);
         EXPECT_EQ(hub->count(device::PENDING, "false"), 1) << r.name;
-        EXPECT_EQ(hub->count(device::READMESSWERTE), r.tokenStep == 2 ? 1 : 0) << r.name;
-        advance(2500);  // let a time-out of a dropped answer pass before the next row
+        EXPECT_FALSE(engine().inFlight()) << r.name;
+        // The next command never carries the token of the read given up.
+        if (!good) EXPECT_NE(engine().tokenMaster(), before) << r.name;
     }
     // After the token mismatch the counter is odd: the next command carries it, and the
     // device's answer (that value plus one) is taken.
@@ -106,6 +115,29 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheTokenFollows) {
     EXPECT_EQ(tokenOf(devA->exchanges().back().command), odd);
     EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
     EXPECT_EQ(engine().tokenMaster(), odd + 2);
+}
+
+// A halt, continue or stop whose answer fails a check lets no poll out in its place and ends
+// in the time-out report; the state stays as the last valid answer left it.
+TEST_F(DeviceTest, SpoiltAnswerOfAStopLetsNoPollOutAndTimesOut) {
+    connectAll({kA});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    advance(500);
+    engine().SetMesswerteTimerAndStart(0);
+    advance(1900);  // a poll has just been answered
+    const std::size_t from = devA->exchanges().size();
+    hub->clearReports();
+    devA->answerNextWithWrongToken();
+    engine().GeneratorStop();
+    advance(2000);
+    EXPECT_EQ(codesFrom(*devA, from), (std::vector<int>{0x07}));  // no poll went out meanwhile
+    EXPECT_TRUE(engine().DeviceInfo.pending);
+    advance(200);
+    EXPECT_EQ(hub->count(device::TIMEOUT, device::TIMERSINGLEPROTCAMEREPEATS), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 0);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 1);
+    const auto codes = devA->commandCodes();
+    EXPECT_EQ(std::count(codes.begin() + static_cast<long>(from), codes.end(), 0x07), 1);  // not repeated
 }
 
 TEST_F(DeviceTest, TokenWrapsPastTokenEnd) {
@@ -380,18 +412,24 @@ TEST_F(DeviceTest, TimeoutCountRunsAcrossCommands) {
                                         "TIMEOUT:TIMERSINGLEPROTFULLERROR"}));
 }
 
-TEST_F(DeviceTest, LateAnswerAfterATimeoutIsStillTaken) {
+// An answer later than its time-out belongs to a frame given up: the command after it goes
+// with a fresh token, and the late answer is dropped without costing that command its answer.
+TEST_F(DeviceTest, LateAnswerAfterItsTimeoutIsDroppedAlone) {
     connectAll({kA});
-    devA->delayNextAnswer(2500);
+    devA->delayNextAnswer(2150);
     hub->clearReports();
+    const int token = engine().tokenMaster();
     engine().ReadMesswerte();
-    advance(2200);
+    engine().GeneratorStop();  // waits, and goes when the read is given up
+    advance(2150);
     EXPECT_EQ(hub->count(device::TIMEOUT, device::TIMERSINGLEPROTCAMEREPEATS), 1);
+    EXPECT_EQ(tokenOf(devA->exchanges().back().command), token + 2);
+    advance(1000);
     EXPECT_EQ(hub->count(device::READMESSWERTE), 0);
-    advance(500);
-    EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
+    EXPECT_EQ(hub->count(device::STOPGENERATOR), 1);
+    EXPECT_EQ(engine().tokenMaster(), token + 4);
     advance(5000);
-    EXPECT_EQ(hub->count(device::TIMEOUT), 1);  // the answer reset the time-out
+    EXPECT_EQ(hub->count(device::TIMEOUT), 1);  // the stop's answer reset the time-out
 }
 
 TEST_F(DeviceTest, ReconnectWithCachedServicesRunsTheWholeSequence) {
@@ -470,22 +508,23 @@ TEST_F(DeviceTest, SingleTimeoutLeavesAPhaseFrameInFlight) {
     EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1);
 }
 
-// The single time-out still runs after an answer that its checks dropped; its next expiry
-// comes soon after a later command went out and must not free that command's line (the
-// frame behind it would share its token).
+// The single time-out runs on after it gave a frame up; its next expiry comes soon after a
+// later command went out and must not free that command's line (the frame behind it would go
+// while the device still works on the first).
 TEST_F(DeviceTest, TimeoutOfAnEarlierExchangeLeavesTheNextFrameInFlight) {
     connectAll({kA});
     hub->clearReports();
-    devA->answerNextWithWrongNibble();
+    devA->dropAnswers(1);
     engine().ReadMesswerte();
-    advance(1900);  // the spoilt answer freed the line; the time-out runs on
+    advance(2150);  // given up; the time-out runs on
     ASSERT_FALSE(engine().inFlight());
+    advance(1750);
     const std::size_t from = devA->exchanges().size();
     devA->setAnswerDelay(1000);
     engine().ReadMesswerte();
     engine().GeneratorStop();
     advance(300);  // the earlier exchange's time-out expires meanwhile
-    ASSERT_EQ(hub->count(device::TIMEOUT), 1);
+    ASSERT_EQ(hub->count(device::TIMEOUT), 2);
     EXPECT_TRUE(engine().inFlight());
     EXPECT_EQ(engine().waitingFrames(), 1u);
     advance(3000);
