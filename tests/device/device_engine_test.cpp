@@ -318,20 +318,53 @@ TEST_F(DeviceTest, IntensityUpAndDownInTwoPhases) {
     EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
-TEST_F(DeviceTest, LostIntensityPhaseRestartsThePoll) {
+// Each row spoils one phase of an intensity change. The change is given up and reported as
+// one that did not happen, with the intensity last measured; the poll runs again and reads the
+// device's real intensity, and nothing is sent twice.
+TEST_F(DeviceTest, FailedIntensityPhaseIsReportedAsAChangeThatDidNotHappen) {
+    enum Spoil { Drop, Nibble, Refuse, Late };
+    struct Row {
+        const char* name;
+        int phase;  // the phase byte of the frame spoilt: 1 or 3
+        Spoil spoil;
+    };
+    const Row rows[] = {{"phase 1 unanswered", 1, Drop},   {"phase 1 check nibble", 1, Nibble},
+                        {"phase 3 unanswered", 3, Drop},   {"phase 3 write refused", 3, Refuse},
+                        {"phase 3 answer late", 3, Late}};
     connectAll({kA});
-    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10, 0, 20)});
     advance(500);
     engine().SetMesswerteTimerAndStart(0);
-    devA->dropAnswers(1);
-    hub->clearReports();
-    engine().increment();
-    advance(2050);
-    EXPECT_FALSE(engine().DeviceInfo.sequenzRunning);
-    EXPECT_FALSE(engine().DeviceInfo.pending);
-    EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1);
-    advance(2100);
-    EXPECT_GE(hub->count(device::READMESSWERTE), 1);
+    advance(2100);  // measured values since the start: intensity 20
+    for (const auto& r : rows) {
+        const double measured = engine().DeviceInfo.amplitude;
+        hub->clearReports();
+        const std::size_t from = devA->exchanges().size();
+        // The fault goes with the phase's frame only (the hook runs before each write).
+        engine().onFrameSent = [&](const Frame&, const Frame& plain) {
+            radio->faults(kA).refuseWrite = false;
+            if (plain[frame_offset::kCode] != code::kInkrement || plain[frame_offset::kPhase] != r.phase) return;
+            const std::size_t at = devA->exchanges().size();
+            if (r.spoil == Drop) devA->faultAt(at, sim::SimDevice::Fault::Drop);
+            if (r.spoil == Nibble) devA->faultAt(at, sim::SimDevice::Fault::WrongNibble);
+            if (r.spoil == Late) devA->faultAt(at, sim::SimDevice::Fault::Late, device::kPhaseTimeout + 100);
+            radio->faults(kA).refuseWrite = r.spoil == Refuse;
+        };
+        engine().increment();
+        advance(device::kPhaseTimeout + 100);
+        engine().onFrameSent = nullptr;
+        EXPECT_EQ(hub->count(device::INTENSITYUNCHANGED), 1) << r.name;
+        if (hub->count(device::INTENSITYUNCHANGED) == 1)
+            EXPECT_EQ(hub->reportsOf(device::INTENSITYUNCHANGED)[0].get("value").asNumber(), measured) << r.name;
+        EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1) << r.name;
+        EXPECT_FALSE(engine().DeviceInfo.sequenzRunning) << r.name;
+        advance(2500);
+        EXPECT_GE(hub->count(device::READMESSWERTE), 1) << r.name;
+        EXPECT_EQ(engine().DeviceInfo.amplitude, devA->protocol().amplitude()) << r.name;
+        const auto codes = codesFrom(*devA, from);
+        EXPECT_LE(std::count(codes.begin(), codes.end(), 0x0C), 2) << r.name;
+        EXPECT_EQ(hub->count(device::TIMEOUT), 0) << r.name;
+    }
 }
 
 // The phase timer gives the change up only while its frame still awaits an answer: not after
@@ -822,6 +855,63 @@ TEST_F(DeviceTest, ErrorState133DisconnectsAndCloses) {
     advance(200);
     EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
     EXPECT_FALSE(engine().DeviceInfo.disconnect_on_error);
+}
+
+// Every path that loses the link ends the line the same way: the frame in flight, the
+// poll and the time-outs go with it, so nothing is sent or reported for the lost link later.
+TEST_F(DeviceTest, EveryLinkLossEndsThePollAndTheTimeouts) {
+    struct Row {
+        const char* name;
+        std::function<void()> lose;
+        const char* report;  // the engine's report of the loss
+    };
+    const Row rows[] = {
+        {"reconnect failed",
+         [this] { radio->raiseError("RECONNECTION_ERROR", kA, platform::SimError{"RECONNECT_FAILED", 0, 0}); },
+         "RECONNECTONERROR"},
+        {"state 133",
+         [this] { radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0}); },
+         "DISCONNECTANDCLOSE"},
+        {"link dropped", [this] { devA->powerOff(); }, "GATT_DISCONNECTED"},
+    };
+    for (const auto& r : rows)
+    for (const bool intensity : {false, true}) {
+        SCOPED_TRACE(std::string(r.name) + (intensity ? ", intensity change in flight" : ", read in flight"));
+        hub.reset();
+        hub = std::make_unique<sim::SimDeviceHub>(catalogue);
+        hub->setAutoReconnect(false);
+        radio->faults(kA).disconnectState = r.report == std::string("GATT_DISCONNECTED")
+                                                ? ble::kStateDisconnected
+                                                : ble::kStateDisconnectNok;  // the link itself stays up
+        connectAll({kA});
+        hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+        advance(500);
+        engine().SetMesswerteTimerAndStart(0);
+        devA->setSilent(true);
+        // In flight when the link goes, with the poll running (a read) or paused (a change).
+        if (intensity)
+            engine().increment();
+        else
+            engine().ReadMesswerte();
+        engine().GeneratorHalt();
+        advance(100);
+        r.lose();
+        advance(50);
+        EXPECT_GE(hub->count(device::BLEERRORS, r.report) + hub->count(device::GATT, r.report), 1);
+        EXPECT_EQ(hub->count(device::INTENSITYUNCHANGED), intensity ? 1 : 0);
+        EXPECT_FALSE(engine().inFlight());
+        EXPECT_EQ(engine().waitingFrames(), 0u);
+        hub->clearReports();
+        const std::size_t sent = devA->exchanges().size();
+        advance(15000);
+        EXPECT_EQ(hub->count(device::TIMEOUT), 0);
+        EXPECT_EQ(hub->count(device::WRITE), 0);  // no poll tried to go
+        EXPECT_EQ(devA->exchanges().size(), sent);
+        devA->setSilent(false);
+        radio->faults(kA).disconnectState = ble::kStateDisconnected;
+        devA->powerOff();
+        advance(100);
+    }
 }
 
 TEST_F(DeviceTest, DisconnectMidUploadStopsTheTimers) {
