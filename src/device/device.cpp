@@ -674,7 +674,10 @@ void device::messwerteAnswer(const Frame& a) {
     if (!*alive || !initialised_) return;
     const int status = static_cast<int>(m[messwert::kGeneratorStatus]) & 3;
     if (status == 0) {
+        // No programme runs: the record says so too (a poll after a stop, or a programme that
+        // ended on the device, would otherwise leave it "running").
         stopMesswerteTimer();
+        DeviceInfo.mivraStatus = 0;
     } else if (status == 3) {
         stopMesswerteTimer();
         DeviceInfo.mivraStatus = 2;

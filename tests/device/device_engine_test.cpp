@@ -118,7 +118,7 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheReadIsGivenUpAtItsTimeout) {
 }
 
 // A halt, continue or stop whose answer fails a check lets no poll out in its place and ends
-// in the time-out report; the state stays as the last valid answer left it.
+// in the time-out report; then the poll runs again.
 TEST_F(DeviceTest, SpoiltAnswerOfAStopLetsNoPollOutAndTimesOut) {
     connectAll({kA});
     hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
@@ -135,7 +135,9 @@ TEST_F(DeviceTest, SpoiltAnswerOfAStopLetsNoPollOutAndTimesOut) {
     advance(200);
     EXPECT_EQ(hub->count(device::TIMEOUT, device::TIMERSINGLEPROTCAMEREPEATS), 1);
     EXPECT_EQ(hub->count(device::STOPGENERATOR), 0);
-    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 1);
+    // The poll goes again and reads what the device did.
+    advance(2500);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
     const auto codes = devA->commandCodes();
     EXPECT_EQ(std::count(codes.begin() + static_cast<long>(from), codes.end(), 0x07), 1);  // not repeated
 }
@@ -187,9 +189,11 @@ TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
     EXPECT_EQ(m1[messwert::kProgrammNr], 42);
     EXPECT_DOUBLE_EQ(m1[messwert::kFrequenz], 100.0);
 
-    // The programme ends on the device: generator status 0 stops the poll.
+    // The programme ends on the device: generator status 0 stops the poll, and the record
+    // no longer shows it running.
     advance(70000);
     EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Idle);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
     const auto n = hub->count(device::READMESSWERTE);
     advance(10000);
     EXPECT_EQ(hub->count(device::READMESSWERTE), n);
