@@ -12,6 +12,11 @@
 
 namespace mivra {
 
+struct TraceMethod {
+    const char* number;
+    const char* name;
+};
+
 using namespace frame_offset;
 
 namespace {
@@ -38,6 +43,21 @@ void putBigEndian(Frame& f, std::size_t at, int count, long value) {
 }
 
 const std::string kTagDevice = "device";
+
+// The engine's methods that write local trace lines, with their trace numbers (class 97).
+constexpr TraceMethod kHandleSender{"97.33", "handleSender"};
+constexpr TraceMethod kHandleData{"97.34", "handleData"};
+constexpr TraceMethod kHandleAnswer{"97.35", "handleAnswer"};
+constexpr TraceMethod kRandomAnswer{"97.36", "randomAnswer"};
+constexpr TraceMethod kWritemesswerte{"97.37", "writemesswerte"};
+constexpr TraceMethod kReadMesswerteTimer{"97.38", "readMesswerteTimer"};
+constexpr TraceMethod kTimeOutSeqPhase{"97.39", "timeOutSeqPhase"};
+constexpr TraceMethod kBleErrors{"97.40", "BleErrors"};
+constexpr TraceMethod kWhenLineFree{"97.41", "whenLineFree"};
+constexpr TraceMethod kGiveUpLine{"97.42", "giveUpLine"};
+
+// "97.33 device_package device.handleSender"
+std::string tagOf(const TraceMethod& m) { return std::string(m.number) + " device_package device." + m.name; }
 }  // namespace
 
 device::device() = default;
@@ -73,7 +93,7 @@ void device::init() {
     reconnectTimer_ = std::make_unique<Timer>(kReconnectPeriod, 1);
     readNotifyTimer_ = std::make_unique<Timer>(kNotifyDelay, 1);
     readMesswerteTimer_->tick.add([this](int) { onMesswerteTick(); });
-    readMesswerteTimer_->complete.add([this] { localTrace("readMesswerteTimer", "last run"); });
+    readMesswerteTimer_->complete.add([this] { localTrace(kReadMesswerteTimer, "last run"); });
     timeOutSingleProt_->tick.add([this](int) { onSingleTimeout(); });
     timeOutSeqPhase1_->tick.add([this](int) { onPhaseTimeout(1); });
     timeOutSeqPhase2_->tick.add([this](int) { onPhaseTimeout(3); });
@@ -120,9 +140,9 @@ void device::report(const std::string& key, Value value) {
                                              {"address", Value(DeviceInfo.adresse)}}));
 }
 
-void device::localTrace(const std::string& method, const std::string& text) const {
+void device::localTrace(const TraceMethod& method, const std::string& text) const {
     if (!blnLocalTrace_) return;
-    UserTrace::getInstance().print("97 device_package device." + method + "/" + DeviceInfo.adresse, text);
+    UserTrace::getInstance().print(tagOf(method) + "/" + DeviceInfo.adresse, text);
 }
 
 // ---------------------------------------------------------------- reports of the core
@@ -131,7 +151,7 @@ void device::handleSender(const std::string& source, const Value& record) {
     if (!initialised_ || DeviceInfo.adresse.empty() || source != DeviceInfo.adresse) return;
     const std::string key = record.get("key").asText();
     auto& trace = UserTrace::getInstance();
-    const std::string tag = "97.33 device_package device.handleSender";
+    const std::string tag = tagOf(kHandleSender);
 
     if (key == bluetoothCore::GATT) {
         const std::string state = record.get("state").asText();
@@ -203,7 +223,7 @@ void device::handleSender(const std::string& source, const Value& record) {
             BleErrors(record);
         }
     } else if (key == bluetoothCore::CLOSEREQUEST || key == bluetoothCore::SERVICEERROR) {
-        localTrace("handleSender", key + " " + record.get("value").toString());
+        localTrace(kHandleSender, key + " " + record.get("value").toString());
     }
 }
 
@@ -268,7 +288,7 @@ void device::ReadRSSI(bool on) {
 
 void device::whenLineFree(std::function<void()> op) {
     if (inFlight_) {
-        localTrace("whenLineFree", "waiting behind the frame in flight");
+        localTrace(kWhenLineFree, "waiting behind the frame in flight");
         waiting_.push_back(std::move(op));
         return;
     }
@@ -300,7 +320,7 @@ void device::reportIntensityUnchanged() {
 }
 
 void device::giveUpLine(bool phase, bool frameWentOut) {
-    localTrace("giveUpLine", phase ? "intensity change given up" : "frame given up");
+    localTrace(kGiveUpLine, phase ? "intensity change given up" : "frame given up");
     if (frameWentOut) tokens_.giveUp(inFlightToken_);
     releaseLine();
     DeviceInfo.pending = false;
@@ -416,7 +436,7 @@ void device::resendFailed() {
     // The frame that failed, exactly as it was sent: its token is still the current one,
     // since no answer came in between.
     if (!haveLastSent_ || !DeviceInfo.connected) return;
-    localTrace("handleSender", "WRITEERROR: resend");
+    localTrace(kHandleSender, "WRITEERROR: resend");
     DeviceInfo.pending = true;
     // The resend takes the line only as the frame it repeats did: one without a time-out
     // would hold it for good if no answer came.
@@ -517,9 +537,9 @@ void device::handleData(const Value& notification) {
         unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
     if (u.error != AnswerError::None) {
         if (u.error == AnswerError::CheckNibble)
-            localTrace("handleData", DeviceInfo.adresse + " ERROR");
+            localTrace(kHandleData, DeviceInfo.adresse + " ERROR");
         else
-            localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
+            localTrace(kHandleData, std::string("answer dropped: ") + answerErrorName(u.error));
         if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
         return;
     }
@@ -527,18 +547,18 @@ void device::handleData(const Value& notification) {
     if (tokens_.stale(token)) {
         // The late answer of a frame given up: dropped alone, the counter stays for the frame
         // now in flight.
-        localTrace("handleData", "late answer, token " + std::to_string(token));
+        localTrace(kHandleData, "late answer, token " + std::to_string(token));
         if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
         return;
     }
     if (!tokens_.check(token)) {
-        localTrace("handleData", "Token != " + std::to_string(token) + " " + std::to_string(tokens_.lastExpected()));
+        localTrace(kHandleData, "Token != " + std::to_string(token) + " " + std::to_string(tokens_.lastExpected()));
         if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
         return;
     }
     if (sortAnswer(u.plain) == AnswerKind::UnexpectedPhase) {
         // Not an answer the change can go on with: its phase timer gives it up.
-        localTrace("handleAnswer", "Encode Sequence Device-->Master");
+        localTrace(kHandleAnswer, "Encode Sequence Device-->Master");
         return;
     }
     releaseLine();
@@ -651,7 +671,7 @@ void device::randomAnswer(const Frame& a) {
         stati.setAppStatus(Stati::LESENRAUSCHBITOK);
         const std::string& id = DeviceInfo.kanalswap ? DeviceInfo.swapAddress : DeviceInfo.adresse;
         const bool sent = catalogue_ && catalogue_->sentAdress(id, text);
-        localTrace("randomAnswer", sent ? "ID sent OK!" : "ID sent NOK!");
+        localTrace(kRandomAnswer, sent ? "ID sent OK!" : "ID sent NOK!");
         if (!initialised_) return;
     }
     stati.setAppStatus(Stati::READMESSWERTE);
@@ -693,7 +713,7 @@ void device::writemesswerte(const Frame& parameterAnswer) {
         writeCommando(commands_.getCommandDataArray(label::kStartGenerator), phase::kSingle);
         return;
     }
-    localTrace("writemesswerte", "Jetzt stepping!");
+    localTrace(kWritemesswerte, "Jetzt stepping!");
     sequence_ = catalogue_ ? catalogue_->stepsForChannel(DeviceInfo.kanal) : StepSequence{};
     stepNr_ = 0;
     sendStepSeq(stepNr_, count);
@@ -819,7 +839,7 @@ void device::MesswerteTimerStartStop(bool on) {
 
 void device::onMesswerteTick() {
     if (DeviceInfo.pending) {
-        localTrace("readMesswerteTimer", "pending");
+        localTrace(kReadMesswerteTimer, "pending");
         return;
     }
     sendOutside(*commands_.byLabel(label::kReadMesswerte), true);
@@ -857,7 +877,7 @@ void device::onSingleTimeout() {
 }
 
 void device::onPhaseTimeout(int phase) {
-    localTrace("timeOutSeqPhase", "no answer to phase " + std::to_string(phase));
+    localTrace(kTimeOutSeqPhase, "no answer to phase " + std::to_string(phase));
     // Only while the phase frame still awaits its answer: after a plain answer another frame
     // may hold the line, and after a lost link there is nothing to give up.
     if (!inFlight_ || !phaseInFlight_) return;
@@ -924,7 +944,7 @@ void device::BleErrors(const Value& error) {
     const auto alive = alive_;
     const std::string type = error.get("type").asText();
     const std::string err = error.get("error").asText();
-    localTrace("BleErrors", "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
+    localTrace(kBleErrors, "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
                                 error.get("state").toString() + " " + error.get("newstate").toString());
     report(BLEERRORS_OBJ, error);
     if (!*alive || !initialised_) return;

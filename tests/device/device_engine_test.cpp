@@ -103,7 +103,9 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheReadIsGivenUpAtItsTimeout) {
         EXPECT_EQ(hub->count(device::PENDING, "false"), 1) << r.name;
         EXPECT_FALSE(engine().inFlight()) << r.name;
         // The next command never carries the token of the read given up.
-        if (!good) EXPECT_NE(engine().tokenMaster(), before) << r.name;
+        if (!good) {
+            EXPECT_NE(engine().tokenMaster(), before) << r.name;
+        }
     }
     // After the token mismatch the counter is odd: the next command carries it, and the
     // device's answer (that value plus one) is taken.
@@ -140,6 +142,30 @@ TEST_F(DeviceTest, SpoiltAnswerOfAStopLetsNoPollOutAndTimesOut) {
     EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
     const auto codes = devA->commandCodes();
     EXPECT_EQ(std::count(codes.begin() + static_cast<long>(from), codes.end(), 0x07), 1);  // not repeated
+}
+
+// Local trace lines carry the method's trace number, its name and the device address.
+TEST_F(DeviceTest, LocalTraceLinesCarryTheMethodsNumber) {
+    connectAll({kA});
+    std::vector<std::string> lines;
+    auto& trace = UserTrace::getInstance();
+    trace.setConsole(true);
+    trace.setConsoleSink([&lines](const std::string& l) { lines.push_back(l); });
+    engine().setLocalTrace(true);
+    core().signal.dispatch(kA, Value::record({{"key", Value(bluetoothCore::CLOSEREQUEST)}, {"value", Value("TRUE")}}));
+    devA->answerNextWithWrongToken();
+    engine().ReadMesswerte();
+    advance(200);
+    engine().setLocalTrace(false);
+    trace.setConsoleSink(nullptr);
+    trace.setConsole(false);
+    auto has = [&lines](const std::string& tag, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(tag + " >> " + text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("97.33 device_package device.handleSender/" + std::string(kA), "CLOSEREQUEST TRUE"));
+    EXPECT_TRUE(has("97.34 device_package device.handleData/" + std::string(kA), "Token != "));
 }
 
 TEST_F(DeviceTest, TokenWrapsPastTokenEnd) {
@@ -358,8 +384,9 @@ TEST_F(DeviceTest, FailedIntensityPhaseIsReportedAsAChangeThatDidNotHappen) {
         advance(device::kPhaseTimeout + 100);
         engine().onFrameSent = nullptr;
         EXPECT_EQ(hub->count(device::INTENSITYUNCHANGED), 1) << r.name;
-        if (hub->count(device::INTENSITYUNCHANGED) == 1)
+        if (hub->count(device::INTENSITYUNCHANGED) == 1) {
             EXPECT_EQ(hub->reportsOf(device::INTENSITYUNCHANGED)[0].get("value").asNumber(), measured) << r.name;
+        }
         EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1) << r.name;
         EXPECT_FALSE(engine().DeviceInfo.sequenzRunning) << r.name;
         advance(2500);

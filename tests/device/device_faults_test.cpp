@@ -202,8 +202,9 @@ TEST_F(SessionFaults, WithoutFaultsTheSessionEndsStoppedWithoutAnError) {
     ASSERT_EQ(sent.size(), std::size(kSession));
     for (std::size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(sent[i][frame_offset::kCode], kSession[i].code) << kSession[i].name;
-        if (CommandoArray::isTwoPhase(sent[i][frame_offset::kCode]))
+        if (CommandoArray::isTwoPhase(sent[i][frame_offset::kCode])) {
             EXPECT_EQ(sent[i][frame_offset::kPhase], kSession[i].phase) << kSession[i].name;
+        }
     }
     EXPECT_TRUE(endedStopped());
     EXPECT_LT(firstError, 0);
