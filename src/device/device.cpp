@@ -109,6 +109,7 @@ void device::init() {
 
 void device::remove() {
     auto& trace = UserTrace::getInstance();
+    dropLine();
     if (core_) {
         trace.print(kTagDevice, "vor remove->Listener:" + std::to_string(core_->signal.numListeners()));
         core_->signal.remove(this);
@@ -125,9 +126,6 @@ void device::remove() {
     readNotifyTimer_.reset();
     core_ = nullptr;
     signal.removeAll();
-    waiting_.clear();
-    inFlight_ = false;
-    phaseInFlight_ = false;
     initialised_ = false;
 }
 
@@ -376,6 +374,8 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
     lastSentTookLine_ = arm != Arm::None;
+    lastSentPhase_ = arm == Arm::Phase1 || arm == Arm::Phase2;
+    lastSentToken_ = tokens_.value();
     const auto alive = alive_;
     report(PENDING, true);
     if (!*alive || !initialised_) return false;
@@ -422,9 +422,10 @@ void device::writeCommandoNow(Frame frame, int phase) {
     }
     // In the EEPROM variant byte 16 is block data, not a phase.
     if (!workaroundAktiv_) frame[kPhase] = static_cast<std::uint8_t>(phase);
-    sendPath(frame, arm, true);
+    // Kept before the send: a refused write may let the next frame go inside it.
     lastCommand_ = frame;
     lastCommandSequenz_ = phase;
+    sendPath(frame, arm, true);
 }
 
 void device::sendOutside(Frame frame, bool armSingle) {
@@ -440,16 +441,20 @@ void device::resendFailed() {
     DeviceInfo.pending = true;
     // The resend takes the line only as the frame it repeats did: one without a time-out
     // would hold it for good if no answer came.
-    if (lastSentTookLine_) {
+    // Its time-out covers the whole exchange: it keeps running from the first send.
+    if (lastSentTookLine_ && !inFlight_) {
         inFlight_ = true;
+        phaseInFlight_ = lastSentPhase_;
         inFlightSince_ = Loop::current().now();
+        inFlightToken_ = lastSentToken_;
     }
     const auto alive = alive_;
     report(PENDING, true);
     if (!*alive || !initialised_) return;
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
-        if (lastSentTookLine_) inFlight_ = false;
+        if (lastSentTookLine_) releaseLine();
         report(WRITE, WRITEERROR);
+        if (*alive && initialised_ && lastSentTookLine_ && lastSentPhase_) giveUpLine(true, false);
     }
 }
 

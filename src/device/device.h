@@ -280,6 +280,8 @@ private:
     std::string lastSentText_;
     bool haveLastSent_ = false;
     bool lastSentTookLine_ = false;  // the last frame sent awaits an answer (has a time-out)
+    bool lastSentPhase_ = false;     // ... as a phase of an intensity change
+    int lastSentToken_ = 0;
 
     std::unique_ptr<Timer> readMesswerteTimer_;
     std::unique_ptr<Timer> timeOutSingleProt_;
