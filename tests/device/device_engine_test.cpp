@@ -243,8 +243,8 @@ TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
     EXPECT_EQ(steps[2].d, 602);
     EXPECT_EQ(devA->protocol().lastGesamtCrc(), 0x1234);
     const auto& ex = devA->exchanges();
-    EXPECT_EQ(ex[4].command[13], 0);  // not the last step: no check value
-    EXPECT_EQ(ex[6].command[13], 0x12);
+    EXPECT_EQ(ex[4].command[step_offset::kGesamtCrc], 0);  // not the last step: no check value
+    EXPECT_EQ(ex[6].command[step_offset::kGesamtCrc], 0x12);
     EXPECT_FALSE(engine().DeviceInfo.stepping);
     EXPECT_EQ(engine().DeviceInfo.anzahlsteps, 3);
 }
@@ -259,8 +259,8 @@ TEST_F(DeviceTest, OneStepProgrammeCarriesTheCheckValueInItsOnlyStep) {
     EXPECT_EQ(hub->count(device::STEPPING), 0);
     EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPINGENDE)), (std::vector<std::string>{"STEPPINGENDE:1"}));
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x06}));
-    EXPECT_EQ(devA->exchanges()[4].command[13], 0xA5);
-    EXPECT_EQ(devA->exchanges()[4].command[14], 0x5A);
+    EXPECT_EQ(devA->exchanges()[4].command[step_offset::kGesamtCrc], 0xA5);
+    EXPECT_EQ(devA->exchanges()[4].command[step_offset::kGesamtCrc + 1], 0x5A);
     EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
 }
 
@@ -715,18 +715,19 @@ TEST_F(DeviceTest, EepromVariantForOldGeneratorFirmware) {
     EXPECT_FALSE(engine().workaroundAktiv());
     EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
     const auto& ex = devA->exchanges();
-    EXPECT_EQ(ex[4].command[4], 32);
-    EXPECT_EQ(ex[5].command[4], 44);
+    EXPECT_EQ(ex[4].command[eeprom::kAddress], eeprom::kBlock1);
+    EXPECT_EQ(ex[5].command[eeprom::kAddress], eeprom::kBlock2);
     // Low byte into block byte 6 of the first write, high byte and the record's CRC into the second.
-    const auto& eeprom = devA->protocol().eeprom();
-    EXPECT_EQ(eeprom[33], 300 % 256);
-    EXPECT_EQ(eeprom[45], 1);
+    // (The device's memory at the spelled-out addresses: block 32 + 1 and block 44 + 1 to + 3.)
+    const auto& memory = devA->protocol().eeprom();
+    EXPECT_EQ(memory[33], 300 % 256);
+    EXPECT_EQ(memory[45], 1);
     std::uint16_t crc = kCrcStart;
     for (std::size_t i = 5; i <= 16; ++i) crc = crc_calc16(ex[4].answer[i], crc);
     crc = crc_calc16(ex[5].answer[5], crc);
     crc = crc_calc16(1, crc);
-    EXPECT_EQ(eeprom[46], crc >> 8);
-    EXPECT_EQ(eeprom[47], crc & 0xFF);
+    EXPECT_EQ(memory[46], crc >> 8);
+    EXPECT_EQ(memory[47], crc & 0xFF);
     // The old firmware now reports the programme number from its EEPROM.
     engine().ReadMesswerte();
     advance(200);
