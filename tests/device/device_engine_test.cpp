@@ -357,10 +357,14 @@ TEST_F(DeviceTest, FailedIntensityPhaseIsReportedAsAChangeThatDidNotHappen) {
         const char* name;
         int phase;  // the phase byte of the frame spoilt: 1 or 3
         Spoil spoil;
+        double lateMs = 0;  // how much later than the give-up the answer comes
     };
-    const Row rows[] = {{"phase 1 unanswered", 1, Drop},   {"phase 1 check nibble", 1, Nibble},
-                        {"phase 3 unanswered", 3, Drop},   {"phase 3 write refused", 3, Refuse},
-                        {"phase 3 answer late", 3, Late}};
+    const Row rows[] = {{"phase 1 unanswered", 1, Drop},
+                        {"phase 1 check nibble", 1, Nibble},
+                        {"phase 3 unanswered", 3, Drop},
+                        {"phase 3 write refused", 3, Refuse},
+                        {"phase 3 answer 50 ms after the give-up", 3, Late, 50},
+                        {"phase 3 answer 100 ms after the give-up", 3, Late, 100}};
     connectAll({kA});
     hub->writeParameterAndSend({kA}, {parameterRow(42, 10, 0, 20)});
     advance(500);
@@ -377,7 +381,7 @@ TEST_F(DeviceTest, FailedIntensityPhaseIsReportedAsAChangeThatDidNotHappen) {
             const std::size_t at = devA->exchanges().size();
             if (r.spoil == Drop) devA->faultAt(at, sim::SimDevice::Fault::Drop);
             if (r.spoil == Nibble) devA->faultAt(at, sim::SimDevice::Fault::WrongNibble);
-            if (r.spoil == Late) devA->faultAt(at, sim::SimDevice::Fault::Late, device::kPhaseTimeout + 100);
+            if (r.spoil == Late) devA->faultAt(at, sim::SimDevice::Fault::Late, device::kPhaseTimeout + r.lateMs);
             radio->faults(kA).refuseWrite = r.spoil == Refuse;
         };
         engine().increment();
