@@ -108,5 +108,7 @@ int main(int argc, char** argv) {
     const int rc = app.exec();
     stage->stop();
     window.reset();
+    mivra::UncaughtErrors::stopListening();
+    mivra::platform::removeDesktopFacilities();
     return rc;
 }

@@ -21,4 +21,14 @@ void installDesktopFacilities(const DesktopSettings& settings) {
     Lifecycle::install(std::make_unique<DesktopLifecycle>());
 }
 
+void removeDesktopFacilities() {
+    Lifecycle::reset();
+    CrashReporter::reset();
+    RemoteConfig::reset();
+    QrScanner::reset();
+    SoundPlayer::reset();
+    WebViews::reset();
+    Browser::reset();
+}
+
 }  // namespace mivra::platform

@@ -16,5 +16,8 @@ struct DesktopSettings {
 };
 
 void installDesktopFacilities(const DesktopSettings& settings);
+// Back to the recording defaults: the app calls it before the Q(Gui)Application goes, so
+// that no player or connection outlives it.
+void removeDesktopFacilities();
 
 }  // namespace mivra::platform
