@@ -356,7 +356,7 @@ bool service_sym::adressInScanList(const std::string& address) const {
 void service_sym::writeModes(int kanal, int modus, int runmode) {
     // One record: the state registry writes into the settings' own stored record.
     auto& so = MySharedObject::getInstance();
-    so.savedValue();
+    so.kanal();  // makes the record with its creation values when there is none
     auto& st = Stati::getInstance();
     if (st.soStatus() != so.SO()) st.setSoStatus(so.SO());
     st.setKanal(kanal);
