@@ -98,6 +98,13 @@ protected:
         for (const auto& a : addresses) ASSERT_EQ(hub->count("READMESSWERTE", "", a), 1) << a;
     }
     device& engine(const std::string& address = kA) { return *hub->engine(address); }
+    // Each engine's generator starts when its upload has ended (the device hub starts them
+    // once no device of the mode is stepping).
+    void startGeneratorAfterUpload() {
+        hub->onReport = [this](const Value& r) {
+            if (r.get("key").asText() == "STEPPINGENDE") engine(r.get("address").asText()).GeneratorStart();
+        };
+    }
 
     // The codes and tokens of the commands a device received, from a point on.
     static std::vector<int> codesFrom(const sim::SimDevice& d, std::size_t from) {
