@@ -11,18 +11,10 @@ namespace mivra {
 
 namespace {
 
-// Words of the core's adapter-wide reports and of the engines' reports.
+// Members of the reports.
 namespace in {
 const std::string kState = "state";
 const std::string kValue = "value";
-const std::string STARTED = "STARTED";
-const std::string STOPPED = "STOPPED";
-const std::string CLOSED = "CLOSED";
-const std::string CONNECT = "CONNECT";
-const std::string WRITE = device::WRITE;
-const std::string READFIRMWAREBT = "READFIRMWAREBT";
-const std::string TIMERSINGLEPROTFULLERROR = "TIMERSINGLEPROTFULLERROR";
-const std::string TIMERSINGLEPROTCAMEREPEATS = "TIMERSINGLEPROTCAMEREPEATS";
 }  // namespace in
 
 using H = service_sym_handler;
@@ -64,11 +56,11 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
     static const CoreRow coreRows[] = {
         {bluetoothCore::DEVICE_SCAN, in::kValue, nullptr, &H::ScanStateHandler},
         {bluetoothCore::BLUETOOTH_INIT, in::kValue, nullptr, &H::onBluetoothInit},
-        {bluetoothCore::GATT, in::kState, &in::CLOSED, &H::onAdapterClosed},
+        {bluetoothCore::GATT, in::kState, &bluetoothCore::STATE_CLOSED, &H::onAdapterClosed},
     };
     // Reports of the engines, row for row; the first row whose key and value match acts.
     static const DeviceRow deviceRows[] = {
-        {DEVICESTATUS, &in::CONNECT, &H::onConnectAccepted},
+        {DEVICESTATUS, &device::CONNECT, &H::onConnectAccepted},
         {DEVICESTATUS, &device::DISCONNECT, &H::onDisconnectAccepted},
         {DEVICESTATUS, nullptr, nullptr},
         {STARTGENERATOR, nullptr, &H::onAnswer},
@@ -79,8 +71,8 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
         {DEKREMENTANTWORT, nullptr, &H::onAnswer},
         {HALTGENERATOR, nullptr, &H::onAnswer},
         {STOPGENERATOR, nullptr, &H::onAnswer},
-        {in::WRITE, &device::DISCONNECTED, &H::onWriteDisconnected},
-        {in::WRITE, nullptr, nullptr},
+        {device::WRITE, &device::DISCONNECTED, &H::onWriteDisconnected},
+        {device::WRITE, nullptr, nullptr},
         {CHARACTERISTICREADNOTIFYHANDLER, &GATT_CONNECTED, &H::onGattConnected},
         {GATT, &GATT_CONNECTED, &H::onGattConnected},
         {CHARACTERISTICREADNOTIFYHANDLER, &GATT_DISCONNECTED, &H::onGattDisconnected},
@@ -89,7 +81,7 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
         {GATT, &GATT_CLOSED, &H::onGattClosed},
         {CHARACTERISTICREADNOTIFYHANDLER, nullptr, nullptr},
         {GATT, nullptr, nullptr},
-        {in::READFIRMWAREBT, nullptr, nullptr},
+        {device::READFIRMWAREBT, nullptr, nullptr},
         {FIRMWAREGENERATOR, nullptr, &H::onFirmwareGenerator},
         {BLEERRORS, &DISCONNECTANDCLOSE, &H::forwardToServiceSym},
         {BLEERRORS, &device::DISCONNECT, &H::forwardToServiceSym},
@@ -102,9 +94,10 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
         {STEPPINGENDE, nullptr, &H::onSteppingEnde},
         {CONNECT, &MAXRECONNECTS, &H::onMaxReconnects},
         {CONNECT, nullptr, &H::forwardToMain},
-        {TIMEOUT, &in::TIMERSINGLEPROTFULLERROR, &H::onTimeoutFull},
-        {TIMEOUT, &in::TIMERSINGLEPROTCAMEREPEATS, &H::onTimeoutRepeats},
+        {TIMEOUT, &device::TIMERSINGLEPROTFULLERROR, &H::onTimeoutFull},
+        {TIMEOUT, &device::TIMERSINGLEPROTCAMEREPEATS, &H::onTimeoutRepeats},
         {TIMEOUT, nullptr, nullptr},
+        {INTENSITYUNCHANGED, nullptr, &H::forwardToMain},
     };
 
     const std::string& key = record.get("key").asText();

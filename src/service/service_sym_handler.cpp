@@ -99,8 +99,8 @@ device* service_sym_handler::makeEngine(const std::string& address, int kanal) {
     d.SwapAdresse(storedAddress());
     d.kanalSwap(so.kanalswap());
     for (std::size_t i = 0; i < AryBLeDevices.size(); ++i)
-        if (AryBLeDevices.at(i).get("SystemID").asText() == address) {
-            d.devicetype(AryBLeDevices.at(i).get("Name").asText());
+        if (AryBLeDevices.at(i).get(bluetoothCore::kSystemID).asText() == address) {
+            d.devicetype(AryBLeDevices.at(i).get(bluetoothCore::kName).asText());
             break;
         }
     return &d;
