@@ -290,80 +290,59 @@ service_sym_handler::AnswerFields service_sym_handler::answerFields(const Value&
 
 // ---------------------------------------------------------------- the app-wide tests
 
-bool service_sym_handler::checkDispatchSignal() const {
+bool service_sym_handler::byModus(bool one, bool two) const {
     switch (MySharedObject::getInstance().modus()) {
-        case 1: return !flag(deviceA(), &deviceinfo::pending);
-        case 2: return !flag(deviceA(), &deviceinfo::pending) && !flag(deviceB(), &deviceinfo::pending);
+        case 1: return one;
+        case 2: return two;
         default: return false;
     }
+}
+
+bool service_sym_handler::checkDispatchSignal() const {
+    return byModus(!flag(deviceA(), &deviceinfo::pending),
+                   !flag(deviceA(), &deviceinfo::pending) && !flag(deviceB(), &deviceinfo::pending));
 }
 
 // With two devices both of B's flags are read from the engine at B's address.
 bool service_sym_handler::checkGattCounter() const {
     trace("117.6", "checkGattCounter", "checkGattCounter");
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return ready(deviceS());
-        case 2: return ready(deviceA()) && ready(deviceB());
-        default: return false;
-    }
+    return byModus(ready(deviceS()), ready(deviceA()) && ready(deviceB()));
 }
 
 bool service_sym_handler::checkFirmwareCounter() const {
     trace("117.7", "checkFirmwareCounter", "checkFirmwareCounter");
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return hasFirmware(deviceS());
-        case 2: return hasFirmware(deviceA()) && hasFirmware(deviceB());
-        default: return false;
-    }
+    return byModus(hasFirmware(deviceS()), hasFirmware(deviceA()) && hasFirmware(deviceB()));
 }
 
 bool service_sym_handler::checkPendingChange() const {
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return flag(deviceS(), &deviceinfo::pending);
-        case 2: return flag(deviceA(), &deviceinfo::pending) || flag(deviceB(), &deviceinfo::pending);
-        default: return false;
-    }
+    return byModus(flag(deviceS(), &deviceinfo::pending),
+                   flag(deviceA(), &deviceinfo::pending) || flag(deviceB(), &deviceinfo::pending));
 }
 
 bool service_sym_handler::checkSequenzRunning() const {
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return flag(deviceA(), &deviceinfo::sequenzRunning);
-        case 2: return flag(deviceA(), &deviceinfo::sequenzRunning) || flag(deviceB(), &deviceinfo::sequenzRunning);
-        default: return false;
-    }
+    return byModus(flag(deviceA(), &deviceinfo::sequenzRunning),
+                   flag(deviceA(), &deviceinfo::sequenzRunning) || flag(deviceB(), &deviceinfo::sequenzRunning));
 }
 
 // The reporting engine's upload has begun: its flag stays set for the engine's life.
 bool service_sym_handler::checkSteppingStart(const std::string& address) {
     trace("117.10", "checkSteppingStart", address);
     if (device* d = ArrayDevices(address)) d->StartStepping(true);
-    auto& so = MySharedObject::getInstance();
     const device* a = deviceA();
     const device* b = deviceB();
-    switch (so.modus()) {
-        case 1: return true;
-        case 2:
-            switch (so.runmode()) {
-                case 1: return a && a->StartStepping();
-                case 2: return a && a->StartStepping() && b && b->StartStepping();
-                default: return false;
-            }
-        default: return false;
+    switch (MySharedObject::getInstance().runmode()) {
+        case 1: return byModus(true, a && a->StartStepping());
+        case 2: return byModus(true, a && a->StartStepping() && b && b->StartStepping());
+        default: return byModus(true, false);
     }
 }
 
 bool service_sym_handler::checkDispatchStepping() const {
     trace("117.12", "checkDispatchStepping", "checkDispatchStepping");
-    auto& so = MySharedObject::getInstance();
-    switch (so.modus()) {
-        case 1: return true;
-        case 2:
-            switch (so.runmode()) {
-                case 1: return true;
-                case 2: return flag(deviceA(), &deviceinfo::stepping) || flag(deviceB(), &deviceinfo::stepping);
-                default: return false;
-            }
-        default: return false;
+    switch (MySharedObject::getInstance().runmode()) {
+        case 1: return byModus(true, true);
+        case 2: return byModus(true, flag(deviceA(), &deviceinfo::stepping) || flag(deviceB(), &deviceinfo::stepping));
+        default: return byModus(true, false);
     }
 }
 

@@ -329,6 +329,7 @@ private:
     std::string storedAddressB() const;
     void forListed(const Addresses& addresses, void (device::*command)());
     Addresses addressesFor(int mode) const;
+    void intensityStep(const char* number, const char* method, const Addresses& addresses, void (device::*step)());
     void dispatch(const std::string& channel, Value record);
     // One trace line under the hub's tag "117.<n> ... service_sym_handler.<method>".
     static void trace(const char* number, const char* method, const Value& text);
@@ -361,7 +362,8 @@ private:
     void onMaxReconnects(const Value& report);
     void onTimeoutFull(const Value& report);
     void onTimeoutRepeats(const Value& report);
-    // The app-wide tests.
+    // The app-wide tests; byModus picks a test's value for the stored modus (false for others).
+    bool byModus(bool one, bool two) const;
     bool checkDispatchSignal() const;
     bool checkGattCounter() const;
     bool checkFirmwareCounter() const;

@@ -152,6 +152,12 @@ int DeviceScenario::answers(std::size_t i, std::uint8_t code) const {
     return it == counts.end() ? 0 : it->second;
 }
 
+int DeviceScenario::answersOfAll(std::uint8_t code) const {
+    int n = 0;
+    for (std::size_t i = 0; i < answers_.size(); ++i) n += answers(i, code);
+    return n;
+}
+
 void DeviceScenario::log(const std::string& line) const {
     if (print) print(line);
 }
@@ -282,14 +288,9 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
 
 std::vector<double> DeviceScenario::readValues() {
     std::vector<double> out;
-    auto reads = [this] {
-        int n = 0;
-        for (std::size_t i = 0; i < addresses_.size(); ++i) n += answers(i, code::kReadMesswerte);
-        return n;
-    };
-    const int before = reads();
+    const int before = answersOfAll(code::kReadMesswerte);
     hub().ReadMesswerte(addresses_);
-    waitFor([&] { return reads() >= before + static_cast<int>(addresses_.size()); }, 5000);
+    waitFor([&] { return answersOfAll(code::kReadMesswerte) >= before + static_cast<int>(addresses_.size()); }, 5000);
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
         const device* e = hub().ArrayDevices(addresses_[i]);
         const double rest = e ? e->DeviceInfo.behandungsdauer : -1;
@@ -306,14 +307,10 @@ std::vector<double> DeviceScenario::readValues() {
 }
 
 bool DeviceScenario::stop() {
-    auto stops = [this] {
-        int n = 0;
-        for (std::size_t i = 0; i < addresses_.size(); ++i) n += answers(i, code::kStopGenerator);
-        return n;
-    };
-    const int before = stops();
+    const int before = answersOfAll(code::kStopGenerator);
     hub().GeneratorStop(addresses_);
-    const bool ok = waitFor([&] { return stops() >= before + static_cast<int>(addresses_.size()); }, 5000);
+    const bool ok = waitFor(
+        [&] { return answersOfAll(code::kStopGenerator) >= before + static_cast<int>(addresses_.size()); }, 5000);
     log(std::string("stopped ") + (ok ? "yes" : "no"));
     return ok;
 }

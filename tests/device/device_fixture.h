@@ -58,15 +58,30 @@ inline StepSequence stepsOf(int n, long gesamtCrc = 0xBEEF) {
     return s;
 }
 
+// A fresh radio, Bluetooth binding and core, state registry and settings, as a new process
+// would have.
+inline void freshDeviceLayer() {
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
+    platform::Extensions::restoreDefaults();
+    bluetoothCore::resetInstance();
+    Stati::resetInstance();
+    MySharedObject::resetInstance();
+}
+
+// The Bluetooth extension's context cannot be made while `fail` is set (its initialisation
+// fails); otherwise it is the simulated radio.
+inline void failingBluetoothExtension(const bool& fail) {
+    platform::Extensions::setFactory(ZAVUde::kExtensionId,
+                                     [&fail](const std::string&) -> std::shared_ptr<platform::ExtensionContext> {
+                                         return fail ? nullptr : platform::SimRadio::shared();
+                                     });
+}
+
 class DeviceTest : public VirtualClockTest {
 protected:
     DeviceTest() {
-        ZAVUde::forgetContext();
-        platform::SimRadio::resetShared();
-        platform::Extensions::restoreDefaults();
-        bluetoothCore::resetInstance();
-        Stati::resetInstance();
-        MySharedObject::resetInstance();
+        freshDeviceLayer();
         radio = platform::SimRadio::shared();
         devA = addDevice(kA);
         core().Initialize();

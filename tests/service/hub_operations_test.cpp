@@ -357,10 +357,7 @@ TEST_F(HubTest, FailedInitialisationIsReported) {
     bluetoothCore::resetInstance();
     ZAVUde::forgetContext();
     bool failToMake = true;
-    platform::Extensions::setFactory(ZAVUde::kExtensionId,
-                                     [&failToMake](const std::string&) -> std::shared_ptr<platform::ExtensionContext> {
-                                         return failToMake ? nullptr : platform::SimRadio::shared();
-                                     });
+    failingBluetoothExtension(failToMake);
     hub().signal.add([this](const std::string& c, const Value& m) { heard.push_back({c, m}); });
     hub().setOS(H::kAndroid);
     hub().BLeInitialize();
