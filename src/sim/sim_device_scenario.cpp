@@ -180,14 +180,15 @@ bool DeviceScenario::waitFor(const std::function<bool()>& pred, double maxMs) {
 }
 
 bool DeviceScenario::connect() {
-    // The device mode and the addresses, as a connect of the connection screen leaves them.
+    // The device mode and the addresses, as a connect of the connection screen leaves them
+    // (each written only when it differs: every write goes to disk).
     const int mode = static_cast<int>(addresses_.size());
     auto& so = MySharedObject::getInstance();
-    so.setAddress(addresses_[0]);
-    if (mode > 1) so.setAddress_B(addresses_[1]);
-    so.setKanalswap(false);
-    so.setModus(mode);
-    so.setRunmode(mode);
+    if (so.address() != addresses_[0]) so.setAddress(addresses_[0]);
+    if (mode > 1 && so.address_B() != addresses_[1]) so.setAddress_B(addresses_[1]);
+    if (so.kanalswap()) so.setKanalswap(false);
+    if (so.modus() != mode) so.setModus(mode);
+    if (so.runmode() != mode) so.setRunmode(mode);
     service_sym_handler& h = hub();
     h.macAdress_str = addresses_[0];
     h.macAdress_B_str = mode > 1 ? addresses_[1] : "";
