@@ -29,6 +29,9 @@ void service_sym_handler::trace(const char* number, const char* method, const Va
 }
 
 service_sym_handler& service_sym_handler::getInstance() {
+    // The core's instance first: what is made first ends last, so at the process's end the
+    // hub (which leaves the core's signals) goes before the core.
+    bluetoothCore::getInstance();
     auto& slot = instanceSlot();
     if (!slot) {
         constructing() = true;
@@ -54,7 +57,7 @@ service_sym_handler::service_sym_handler() : core_(&bluetoothCore::getInstance()
 service_sym_handler::~service_sym_handler() {
     core_->signal.remove(this);
     core_->signalErrors.remove(this);
-    if (releaseTask_) Loop::current().cancel(releaseTask_);
+    if (releaseTask_ && Loop::hasCurrent()) Loop::current().cancel(releaseTask_);
     for (auto& e : registry_) {
         e.engine->signal.remove(this);
         releasing_.push_back(std::move(e.engine));

@@ -120,6 +120,22 @@ TEST_F(ScanTest, HubAddressesAreFilledOnlyWhileEmpty) {
     EXPECT_EQ(hub().ArrayDevices(kB)->devicetype(), "Mivra");
 }
 
+TEST_F(ScanTest, AbsentStoredAddressesReadAsNoDevice) {
+    initialize();
+    settings().setSavedValue(Value::record({{"kanal", Value(1)}, {"modus", Value(1)}, {"runmode", Value(1)}}));
+    ASSERT_FALSE(settings().address());
+    scanEnds({{kA, "Mivra"}});
+    EXPECT_EQ(Stati::getInstance().blueToothStatus(), Stati::ONE00DEVICEFOUND);
+    EXPECT_EQ(hub().macAdress_str, k00);
+    // Device A stored, B absent, two devices: a start connects A alone.
+    settings().setAddress(kA);
+    settings().setModus(2);
+    ASSERT_FALSE(settings().address_B());
+    hub().BLeStartScan();
+    EXPECT_EQ(hub().macAdress_B_str, k00);
+    EXPECT_EQ(hub().registeredAddresses(), (std::vector<std::string>{kA}));
+}
+
 TEST_F(ScanTest, StopWithoutARunningScanIsDropped) {
     initialize();
     core().signal.dispatch(bluetoothCore::kSource, Value::record({{"key", Value(bluetoothCore::DEVICE_SCAN)},
