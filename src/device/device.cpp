@@ -12,6 +12,11 @@
 
 namespace mivra {
 
+struct TraceMethod {
+    const char* number;
+    const char* name;
+};
+
 using namespace frame_offset;
 
 namespace {
@@ -38,6 +43,21 @@ void putBigEndian(Frame& f, std::size_t at, int count, long value) {
 }
 
 const std::string kTagDevice = "device";
+
+// The engine's methods that write local trace lines, with their trace numbers (class 97).
+constexpr TraceMethod kHandleSender{"97.33", "handleSender"};
+constexpr TraceMethod kHandleData{"97.34", "handleData"};
+constexpr TraceMethod kHandleAnswer{"97.35", "handleAnswer"};
+constexpr TraceMethod kRandomAnswer{"97.36", "randomAnswer"};
+constexpr TraceMethod kWritemesswerte{"97.37", "writemesswerte"};
+constexpr TraceMethod kReadMesswerteTimer{"97.38", "readMesswerteTimer"};
+constexpr TraceMethod kTimeOutSeqPhase{"97.39", "timeOutSeqPhase"};
+constexpr TraceMethod kBleErrors{"97.40", "BleErrors"};
+constexpr TraceMethod kWhenLineFree{"97.41", "whenLineFree"};
+constexpr TraceMethod kGiveUpLine{"97.42", "giveUpLine"};
+
+// "97.33 device_package device.handleSender"
+std::string tagOf(const TraceMethod& m) { return std::string(m.number) + " device_package device." + m.name; }
 }  // namespace
 
 device::device() = default;
@@ -73,7 +93,7 @@ void device::init() {
     reconnectTimer_ = std::make_unique<Timer>(kReconnectPeriod, 1);
     readNotifyTimer_ = std::make_unique<Timer>(kNotifyDelay, 1);
     readMesswerteTimer_->tick.add([this](int) { onMesswerteTick(); });
-    readMesswerteTimer_->complete.add([this] { localTrace("readMesswerteTimer", "last run"); });
+    readMesswerteTimer_->complete.add([this] { localTrace(kReadMesswerteTimer, "last run"); });
     timeOutSingleProt_->tick.add([this](int) { onSingleTimeout(); });
     timeOutSeqPhase1_->tick.add([this](int) { onPhaseTimeout(1); });
     timeOutSeqPhase2_->tick.add([this](int) { onPhaseTimeout(3); });
@@ -89,6 +109,7 @@ void device::init() {
 
 void device::remove() {
     auto& trace = UserTrace::getInstance();
+    dropLine();
     if (core_) {
         trace.print(kTagDevice, "vor remove->Listener:" + std::to_string(core_->signal.numListeners()));
         core_->signal.remove(this);
@@ -105,9 +126,6 @@ void device::remove() {
     readNotifyTimer_.reset();
     core_ = nullptr;
     signal.removeAll();
-    waiting_.clear();
-    inFlight_ = false;
-    phaseInFlight_ = false;
     initialised_ = false;
 }
 
@@ -120,9 +138,9 @@ void device::report(const std::string& key, Value value) {
                                              {"address", Value(DeviceInfo.adresse)}}));
 }
 
-void device::localTrace(const std::string& method, const std::string& text) const {
+void device::localTrace(const TraceMethod& method, const std::string& text) const {
     if (!blnLocalTrace_) return;
-    UserTrace::getInstance().print("97 device_package device." + method + "/" + DeviceInfo.adresse, text);
+    UserTrace::getInstance().print(tagOf(method) + "/" + DeviceInfo.adresse, text);
 }
 
 // ---------------------------------------------------------------- reports of the core
@@ -131,7 +149,7 @@ void device::handleSender(const std::string& source, const Value& record) {
     if (!initialised_ || DeviceInfo.adresse.empty() || source != DeviceInfo.adresse) return;
     const std::string key = record.get("key").asText();
     auto& trace = UserTrace::getInstance();
-    const std::string tag = "97.33 device_package device.handleSender";
+    const std::string tag = tagOf(kHandleSender);
 
     if (key == bluetoothCore::GATT) {
         const std::string state = record.get("state").asText();
@@ -203,7 +221,7 @@ void device::handleSender(const std::string& source, const Value& record) {
             BleErrors(record);
         }
     } else if (key == bluetoothCore::CLOSEREQUEST || key == bluetoothCore::SERVICEERROR) {
-        localTrace("handleSender", key + " " + record.get("value").toString());
+        localTrace(kHandleSender, key + " " + record.get("value").toString());
     }
 }
 
@@ -268,7 +286,7 @@ void device::ReadRSSI(bool on) {
 
 void device::whenLineFree(std::function<void()> op) {
     if (inFlight_) {
-        localTrace("whenLineFree", "waiting behind the frame in flight");
+        localTrace(kWhenLineFree, "waiting behind the frame in flight");
         waiting_.push_back(std::move(op));
         return;
     }
@@ -300,7 +318,7 @@ void device::reportIntensityUnchanged() {
 }
 
 void device::giveUpLine(bool phase, bool frameWentOut) {
-    localTrace("giveUpLine", phase ? "intensity change given up" : "frame given up");
+    localTrace(kGiveUpLine, phase ? "intensity change given up" : "frame given up");
     if (frameWentOut) tokens_.giveUp(inFlightToken_);
     releaseLine();
     DeviceInfo.pending = false;
@@ -356,6 +374,8 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
     lastSentTookLine_ = arm != Arm::None;
+    lastSentPhase_ = arm == Arm::Phase1 || arm == Arm::Phase2;
+    lastSentToken_ = tokens_.value();
     const auto alive = alive_;
     report(PENDING, true);
     if (!*alive || !initialised_) return false;
@@ -402,9 +422,10 @@ void device::writeCommandoNow(Frame frame, int phase) {
     }
     // In the EEPROM variant byte 16 is block data, not a phase.
     if (!workaroundAktiv_) frame[kPhase] = static_cast<std::uint8_t>(phase);
-    sendPath(frame, arm, true);
+    // Kept before the send: a refused write may let the next frame go inside it.
     lastCommand_ = frame;
     lastCommandSequenz_ = phase;
+    sendPath(frame, arm, true);
 }
 
 void device::sendOutside(Frame frame, bool armSingle) {
@@ -416,20 +437,24 @@ void device::resendFailed() {
     // The frame that failed, exactly as it was sent: its token is still the current one,
     // since no answer came in between.
     if (!haveLastSent_ || !DeviceInfo.connected) return;
-    localTrace("handleSender", "WRITEERROR: resend");
+    localTrace(kHandleSender, "WRITEERROR: resend");
     DeviceInfo.pending = true;
     // The resend takes the line only as the frame it repeats did: one without a time-out
     // would hold it for good if no answer came.
-    if (lastSentTookLine_) {
+    // Its time-out covers the whole exchange: it keeps running from the first send.
+    if (lastSentTookLine_ && !inFlight_) {
         inFlight_ = true;
+        phaseInFlight_ = lastSentPhase_;
         inFlightSince_ = Loop::current().now();
+        inFlightToken_ = lastSentToken_;
     }
     const auto alive = alive_;
     report(PENDING, true);
     if (!*alive || !initialised_) return;
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
-        if (lastSentTookLine_) inFlight_ = false;
+        if (lastSentTookLine_) releaseLine();
         report(WRITE, WRITEERROR);
+        if (*alive && initialised_ && lastSentTookLine_ && lastSentPhase_) giveUpLine(true, false);
     }
 }
 
@@ -517,9 +542,9 @@ void device::handleData(const Value& notification) {
         unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
     if (u.error != AnswerError::None) {
         if (u.error == AnswerError::CheckNibble)
-            localTrace("handleData", DeviceInfo.adresse + " ERROR");
+            localTrace(kHandleData, DeviceInfo.adresse + " ERROR");
         else
-            localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
+            localTrace(kHandleData, std::string("answer dropped: ") + answerErrorName(u.error));
         if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
         return;
     }
@@ -527,18 +552,18 @@ void device::handleData(const Value& notification) {
     if (tokens_.stale(token)) {
         // The late answer of a frame given up: dropped alone, the counter stays for the frame
         // now in flight.
-        localTrace("handleData", "late answer, token " + std::to_string(token));
+        localTrace(kHandleData, "late answer, token " + std::to_string(token));
         if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
         return;
     }
     if (!tokens_.check(token)) {
-        localTrace("handleData", "Token != " + std::to_string(token) + " " + std::to_string(tokens_.lastExpected()));
+        localTrace(kHandleData, "Token != " + std::to_string(token) + " " + std::to_string(tokens_.lastExpected()));
         if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
         return;
     }
     if (sortAnswer(u.plain) == AnswerKind::UnexpectedPhase) {
         // Not an answer the change can go on with: its phase timer gives it up.
-        localTrace("handleAnswer", "Encode Sequence Device-->Master");
+        localTrace(kHandleAnswer, "Encode Sequence Device-->Master");
         return;
     }
     releaseLine();
@@ -651,7 +676,7 @@ void device::randomAnswer(const Frame& a) {
         stati.setAppStatus(Stati::LESENRAUSCHBITOK);
         const std::string& id = DeviceInfo.kanalswap ? DeviceInfo.swapAddress : DeviceInfo.adresse;
         const bool sent = catalogue_ && catalogue_->sentAdress(id, text);
-        localTrace("randomAnswer", sent ? "ID sent OK!" : "ID sent NOK!");
+        localTrace(kRandomAnswer, sent ? "ID sent OK!" : "ID sent NOK!");
         if (!initialised_) return;
     }
     stati.setAppStatus(Stati::READMESSWERTE);
@@ -674,7 +699,10 @@ void device::messwerteAnswer(const Frame& a) {
     if (!*alive || !initialised_) return;
     const int status = static_cast<int>(m[messwert::kGeneratorStatus]) & 3;
     if (status == 0) {
+        // No programme runs: the record says so too (a poll after a stop, or a programme that
+        // ended on the device, would otherwise leave it "running").
         stopMesswerteTimer();
+        DeviceInfo.mivraStatus = 0;
     } else if (status == 3) {
         stopMesswerteTimer();
         DeviceInfo.mivraStatus = 2;
@@ -690,7 +718,7 @@ void device::writemesswerte(const Frame& parameterAnswer) {
         writeCommando(commands_.getCommandDataArray(label::kStartGenerator), phase::kSingle);
         return;
     }
-    localTrace("writemesswerte", "Jetzt stepping!");
+    localTrace(kWritemesswerte, "Jetzt stepping!");
     sequence_ = catalogue_ ? catalogue_->stepsForChannel(DeviceInfo.kanal) : StepSequence{};
     stepNr_ = 0;
     sendStepSeq(stepNr_, count);
@@ -816,7 +844,7 @@ void device::MesswerteTimerStartStop(bool on) {
 
 void device::onMesswerteTick() {
     if (DeviceInfo.pending) {
-        localTrace("readMesswerteTimer", "pending");
+        localTrace(kReadMesswerteTimer, "pending");
         return;
     }
     sendOutside(*commands_.byLabel(label::kReadMesswerte), true);
@@ -854,7 +882,7 @@ void device::onSingleTimeout() {
 }
 
 void device::onPhaseTimeout(int phase) {
-    localTrace("timeOutSeqPhase", "no answer to phase " + std::to_string(phase));
+    localTrace(kTimeOutSeqPhase, "no answer to phase " + std::to_string(phase));
     // Only while the phase frame still awaits its answer: after a plain answer another frame
     // may hold the line, and after a lost link there is nothing to give up.
     if (!inFlight_ || !phaseInFlight_) return;
@@ -921,7 +949,7 @@ void device::BleErrors(const Value& error) {
     const auto alive = alive_;
     const std::string type = error.get("type").asText();
     const std::string err = error.get("error").asText();
-    localTrace("BleErrors", "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
+    localTrace(kBleErrors, "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
                                 error.get("state").toString() + " " + error.get("newstate").toString());
     report(BLEERRORS_OBJ, error);
     if (!*alive || !initialised_) return;

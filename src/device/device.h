@@ -29,6 +29,9 @@
 
 namespace mivra {
 
+// A method's trace number and name (device.cpp).
+struct TraceMethod;
+
 class device {
 public:
     // Public status words, each equal to its name.
@@ -199,7 +202,9 @@ private:
 
     void handleSender(const std::string& source, const Value& record);
     void report(const std::string& key, Value value);
-    void localTrace(const std::string& method, const std::string& text) const;
+    // A local trace line (only while the local trace is on), tagged with the method's trace
+    // number and name and the device address: "97.33 device_package device.handleSender/<address>".
+    void localTrace(const TraceMethod& method, const std::string& text) const;
 
     // Sending.
     void writeCommando(Frame frame, int phase);
@@ -275,6 +280,8 @@ private:
     std::string lastSentText_;
     bool haveLastSent_ = false;
     bool lastSentTookLine_ = false;  // the last frame sent awaits an answer (has a time-out)
+    bool lastSentPhase_ = false;     // ... as a phase of an intensity change
+    int lastSentToken_ = 0;
 
     std::unique_ptr<Timer> readMesswerteTimer_;
     std::unique_ptr<Timer> timeOutSingleProt_;

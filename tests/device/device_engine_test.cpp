@@ -107,7 +107,9 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheReadIsGivenUpAtItsTimeout) {
         EXPECT_EQ(hub->count(device::PENDING, "false"), 1) << r.name;
         EXPECT_FALSE(engine().inFlight()) << r.name;
         // The next command never carries the token of the read given up.
-        if (!good) EXPECT_NE(engine().tokenMaster(), before) << r.name;
+        if (!good) {
+            EXPECT_NE(engine().tokenMaster(), before) << r.name;
+        }
     }
     // After the token mismatch the counter is odd: the next command carries it, and the
     // device's answer (that value plus one) is taken.
@@ -122,7 +124,7 @@ TEST_F(DeviceTest, SpoiltAnswersAreDroppedAndTheReadIsGivenUpAtItsTimeout) {
 }
 
 // A halt, continue or stop whose answer fails a check lets no poll out in its place and ends
-// in the time-out report; the state stays as the last valid answer left it.
+// in the time-out report; then the poll runs again.
 TEST_F(DeviceTest, SpoiltAnswerOfAStopLetsNoPollOutAndTimesOut) {
     connectAll({kA});
     hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
@@ -139,9 +141,35 @@ TEST_F(DeviceTest, SpoiltAnswerOfAStopLetsNoPollOutAndTimesOut) {
     advance(200);
     EXPECT_EQ(hub->count(device::TIMEOUT, device::TIMERSINGLEPROTCAMEREPEATS), 1);
     EXPECT_EQ(hub->count(device::STOPGENERATOR), 0);
-    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 1);
+    // The poll goes again and reads what the device did.
+    advance(2500);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
     const auto codes = devA->commandCodes();
     EXPECT_EQ(std::count(codes.begin() + static_cast<long>(from), codes.end(), 0x07), 1);  // not repeated
+}
+
+// Local trace lines carry the method's trace number, its name and the device address.
+TEST_F(DeviceTest, LocalTraceLinesCarryTheMethodsNumber) {
+    connectAll({kA});
+    std::vector<std::string> lines;
+    auto& trace = UserTrace::getInstance();
+    trace.setConsole(true);
+    trace.setConsoleSink([&lines](const std::string& l) { lines.push_back(l); });
+    engine().setLocalTrace(true);
+    core().signal.dispatch(kA, Value::record({{"key", Value(bluetoothCore::CLOSEREQUEST)}, {"value", Value("TRUE")}}));
+    devA->answerNextWithWrongToken();
+    engine().ReadMesswerte();
+    advance(200);
+    engine().setLocalTrace(false);
+    trace.setConsoleSink(nullptr);
+    trace.setConsole(false);
+    auto has = [&lines](const std::string& tag, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(tag + " >> " + text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("97.33 device_package device.handleSender/" + std::string(kA), "CLOSEREQUEST TRUE"));
+    EXPECT_TRUE(has("97.34 device_package device.handleData/" + std::string(kA), "Token != "));
 }
 
 TEST_F(DeviceTest, TokenWrapsPastTokenEnd) {
@@ -191,9 +219,11 @@ TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
     EXPECT_EQ(m1[messwert::kProgrammNr], 42);
     EXPECT_DOUBLE_EQ(m1[messwert::kFrequenz], 100.0);
 
-    // The programme ends on the device: generator status 0 stops the poll.
+    // The programme ends on the device: generator status 0 stops the poll, and the record
+    // no longer shows it running.
     advance(70000);
     EXPECT_EQ(devA->protocol().run(loop.now()), sim::SimDeviceProtocol::Run::Idle);
+    EXPECT_EQ(engine().DeviceInfo.mivraStatus, 0);
     const auto n = hub->count(device::READMESSWERTE);
     advance(10000);
     EXPECT_EQ(hub->count(device::READMESSWERTE), n);
@@ -218,8 +248,8 @@ TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStarted) {
     EXPECT_EQ(steps[2].d, 602);
     EXPECT_EQ(devA->protocol().lastGesamtCrc(), 0x1234);
     const auto& ex = devA->exchanges();
-    EXPECT_EQ(ex[4].command[13], 0);  // not the last step: no check value
-    EXPECT_EQ(ex[6].command[13], 0x12);
+    EXPECT_EQ(ex[4].command[step_offset::kGesamtCrc], 0);  // not the last step: no check value
+    EXPECT_EQ(ex[6].command[step_offset::kGesamtCrc], 0x12);
     EXPECT_FALSE(engine().DeviceInfo.stepping);
     EXPECT_EQ(engine().DeviceInfo.anzahlsteps, 3);
 }
@@ -235,8 +265,8 @@ TEST_F(DeviceTest, OneStepProgrammeCarriesTheCheckValueInItsOnlyStep) {
     EXPECT_EQ(hub->count(device::STEPPING), 0);
     EXPECT_EQ(keysOf(hub->reportsOf(device::STEPPINGENDE)), (std::vector<std::string>{"STEPPINGENDE:1"}));
     EXPECT_EQ(codesFrom(*devA, 3), (std::vector<int>{0x05, 0x12, 0x06}));
-    EXPECT_EQ(devA->exchanges()[4].command[13], 0xA5);
-    EXPECT_EQ(devA->exchanges()[4].command[14], 0x5A);
+    EXPECT_EQ(devA->exchanges()[4].command[step_offset::kGesamtCrc], 0xA5);
+    EXPECT_EQ(devA->exchanges()[4].command[step_offset::kGesamtCrc + 1], 0x5A);
     EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
 }
 
@@ -324,20 +354,58 @@ TEST_F(DeviceTest, IntensityUpAndDownInTwoPhases) {
     EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
-TEST_F(DeviceTest, LostIntensityPhaseRestartsThePoll) {
+// Each row spoils one phase of an intensity change. The change is given up and reported as
+// one that did not happen, with the intensity last measured; the poll runs again and reads the
+// device's real intensity, and nothing is sent twice.
+TEST_F(DeviceTest, FailedIntensityPhaseIsReportedAsAChangeThatDidNotHappen) {
+    enum Spoil { Drop, Nibble, Refuse, Late };
+    struct Row {
+        const char* name;
+        int phase;  // the phase byte of the frame spoilt: 1 or 3
+        Spoil spoil;
+        double lateMs = 0;  // how much later than the give-up the answer comes
+    };
+    const Row rows[] = {{"phase 1 unanswered", 1, Drop},
+                        {"phase 1 check nibble", 1, Nibble},
+                        {"phase 3 unanswered", 3, Drop},
+                        {"phase 3 write refused", 3, Refuse},
+                        {"phase 3 answer 50 ms after the give-up", 3, Late, 50},
+                        {"phase 3 answer 100 ms after the give-up", 3, Late, 100}};
     connectAll({kA});
-    hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+    hub->writeParameterAndSend({kA}, {parameterRow(42, 10, 0, 20)});
     advance(500);
     engine().SetMesswerteTimerAndStart(0);
-    devA->dropAnswers(1);
-    hub->clearReports();
-    engine().increment();
-    advance(2050);
-    EXPECT_FALSE(engine().DeviceInfo.sequenzRunning);
-    EXPECT_FALSE(engine().DeviceInfo.pending);
-    EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1);
-    advance(2100);
-    EXPECT_GE(hub->count(device::READMESSWERTE), 1);
+    advance(2100);  // measured values since the start: intensity 20
+    for (const auto& r : rows) {
+        const double measured = engine().DeviceInfo.amplitude;
+        hub->clearReports();
+        const std::size_t from = devA->exchanges().size();
+        // The fault goes with the phase's frame only (the hook runs before each write).
+        engine().onFrameSent = [&](const Frame&, const Frame& plain) {
+            radio->faults(kA).refuseWrite = false;
+            if (plain[frame_offset::kCode] != code::kInkrement || plain[frame_offset::kPhase] != r.phase) return;
+            const std::size_t at = devA->exchanges().size();
+            if (r.spoil == Drop) devA->faultAt(at, sim::SimDevice::Fault::Drop);
+            if (r.spoil == Nibble) devA->faultAt(at, sim::SimDevice::Fault::WrongNibble);
+            if (r.spoil == Late) devA->faultAt(at, sim::SimDevice::Fault::Late, device::kPhaseTimeout + r.lateMs);
+            radio->faults(kA).refuseWrite = r.spoil == Refuse;
+        };
+        engine().increment();
+        advance(device::kPhaseTimeout + 100);
+        engine().onFrameSent = nullptr;
+        EXPECT_EQ(hub->count(device::INTENSITYUNCHANGED), 1) << r.name;
+        if (hub->count(device::INTENSITYUNCHANGED) == 1) {
+            EXPECT_EQ(hub->reportsOf(device::INTENSITYUNCHANGED)[0].get("value").asNumber(), measured) << r.name;
+        }
+        EXPECT_EQ(hub->count(device::SEQUENZRUNNING, "false"), 1) << r.name;
+        EXPECT_FALSE(engine().DeviceInfo.sequenzRunning) << r.name;
+        advance(2500);
+        EXPECT_GE(hub->count(device::READMESSWERTE), 1) << r.name;
+        EXPECT_EQ(engine().DeviceInfo.amplitude, devA->protocol().amplitude()) << r.name;
+        const auto codes = codesFrom(*devA, from);
+        EXPECT_LE(std::count(codes.begin(), codes.end(), 0x0C), 2) << r.name;
+        EXPECT_EQ(hub->count(device::TIMEOUT), 0) << r.name;
+    }
 }
 
 // The phase timer gives the change up only while its frame still awaits an answer: not after
@@ -658,18 +726,19 @@ TEST_F(DeviceTest, EepromVariantForOldGeneratorFirmware) {
     EXPECT_FALSE(engine().workaroundAktiv());
     EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
     const auto& ex = devA->exchanges();
-    EXPECT_EQ(ex[4].command[4], 32);
-    EXPECT_EQ(ex[5].command[4], 44);
+    EXPECT_EQ(ex[4].command[eeprom::kAddress], eeprom::kBlock1);
+    EXPECT_EQ(ex[5].command[eeprom::kAddress], eeprom::kBlock2);
     // Low byte into block byte 6 of the first write, high byte and the record's CRC into the second.
-    const auto& eeprom = devA->protocol().eeprom();
-    EXPECT_EQ(eeprom[33], 300 % 256);
-    EXPECT_EQ(eeprom[45], 1);
+    // (The device's memory at the spelled-out addresses: block 32 + 1 and block 44 + 1 to + 3.)
+    const auto& memory = devA->protocol().eeprom();
+    EXPECT_EQ(memory[33], 300 % 256);
+    EXPECT_EQ(memory[45], 1);
     std::uint16_t crc = kCrcStart;
     for (std::size_t i = 5; i <= 16; ++i) crc = crc_calc16(ex[4].answer[i], crc);
     crc = crc_calc16(ex[5].answer[5], crc);
     crc = crc_calc16(1, crc);
-    EXPECT_EQ(eeprom[46], crc >> 8);
-    EXPECT_EQ(eeprom[47], crc & 0xFF);
+    EXPECT_EQ(memory[46], crc >> 8);
+    EXPECT_EQ(memory[47], crc & 0xFF);
     // The old firmware now reports the programme number from its EEPROM.
     engine().ReadMesswerte();
     advance(200);
@@ -830,6 +899,63 @@ TEST_F(DeviceTest, ErrorState133DisconnectsAndCloses) {
     advance(200);
     EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
     EXPECT_FALSE(engine().DeviceInfo.disconnect_on_error);
+}
+
+// Every path that loses the link ends the line the same way: the frame in flight, the
+// poll and the time-outs go with it, so nothing is sent or reported for the lost link later.
+TEST_F(DeviceTest, EveryLinkLossEndsThePollAndTheTimeouts) {
+    struct Row {
+        const char* name;
+        std::function<void()> lose;
+        const char* report;  // the engine's report of the loss
+    };
+    const Row rows[] = {
+        {"reconnect failed",
+         [this] { radio->raiseError("RECONNECTION_ERROR", kA, platform::SimError{"RECONNECT_FAILED", 0, 0}); },
+         "RECONNECTONERROR"},
+        {"state 133",
+         [this] { radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0}); },
+         "DISCONNECTANDCLOSE"},
+        {"link dropped", [this] { devA->powerOff(); }, "GATT_DISCONNECTED"},
+    };
+    for (const auto& r : rows)
+    for (const bool intensity : {false, true}) {
+        SCOPED_TRACE(std::string(r.name) + (intensity ? ", intensity change in flight" : ", read in flight"));
+        hub.reset();
+        hub = std::make_unique<sim::SimDeviceHub>(catalogue);
+        hub->setAutoReconnect(false);
+        radio->faults(kA).disconnectState = r.report == std::string("GATT_DISCONNECTED")
+                                                ? ble::kStateDisconnected
+                                                : ble::kStateDisconnectNok;  // the link itself stays up
+        connectAll({kA});
+        hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
+        advance(500);
+        engine().SetMesswerteTimerAndStart(0);
+        devA->setSilent(true);
+        // In flight when the link goes, with the poll running (a read) or paused (a change).
+        if (intensity)
+            engine().increment();
+        else
+            engine().ReadMesswerte();
+        engine().GeneratorHalt();
+        advance(100);
+        r.lose();
+        advance(50);
+        EXPECT_GE(hub->count(device::BLEERRORS, r.report) + hub->count(device::GATT, r.report), 1);
+        EXPECT_EQ(hub->count(device::INTENSITYUNCHANGED), intensity ? 1 : 0);
+        EXPECT_FALSE(engine().inFlight());
+        EXPECT_EQ(engine().waitingFrames(), 0u);
+        hub->clearReports();
+        const std::size_t sent = devA->exchanges().size();
+        advance(15000);
+        EXPECT_EQ(hub->count(device::TIMEOUT), 0);
+        EXPECT_EQ(hub->count(device::WRITE), 0);  // no poll tried to go
+        EXPECT_EQ(devA->exchanges().size(), sent);
+        devA->setSilent(false);
+        radio->faults(kA).disconnectState = ble::kStateDisconnected;
+        devA->powerOff();
+        advance(100);
+    }
 }
 
 TEST_F(DeviceTest, DisconnectMidUploadStopsTheTimers) {
