@@ -9,7 +9,21 @@
 #include "catalogue/programme.h"
 #include "catalogue/server_link.h"
 #include "core/my_shared_object.h"
+#include "core/error_strings.h"
 #include "core/stati.h"
+#include "core/user_trace.h"
+#include "native/crypto.h"
+#include "native/location.h"
+#include "native/perms.h"
+#include "native/system_info.h"
+#include "native/toast.h"
+#include "platform/app_invocations.h"
+#include "platform/browser.h"
+#include "platform/crash_reporter.h"
+#include "platform/extension_context.h"
+#include "platform/notification_service.h"
+#include "platform/permission_service.h"
+#include "runtime/storage.h"
 #include "device/bluetooth_core.h"
 #include "device/device_catalogue.h"
 #include "native/zavude.h"
@@ -62,6 +76,29 @@ bool AppAssembly::applyFault(sim::SimDevice& device, const std::string& fault) {
         }
     }
     return false;
+}
+
+void AppAssembly::freshProcessState() {
+    Stati::resetInstance();
+    MySharedObject::resetInstance();
+    UserTrace::resetInstance();
+    StoredObject::forgetAll();
+    Storage::clear();
+    Programme::resetInstance();
+    Perms::reset();
+    platform::PermissionService::reset();
+    platform::NotificationService::reset();
+    platform::Extensions::restoreDefaults();
+    platform::PlatformProfile::reset();
+    platform::AppInvocations::reset();
+    platform::CrashReporter::reset();
+    platform::Browser::reset();
+    Crypto::forgetContext();
+    Toast::forgetContext();
+    Location::forgetContext();
+    SystemInfo::forgetContext();
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
 }
 
 AppAssembly::AppAssembly(AssemblyOptions options) : options_(std::move(options)) {}

@@ -55,6 +55,10 @@ public:
     // Faults a device can be given, by name.
     static const std::vector<std::string>& faultNames();
 
+    // Every singleton and platform stand-in of the process back to its first state (before a
+    // run of its own: a scenario, a test).
+    static void freshProcessState();
+
     explicit AppAssembly(AssemblyOptions options);
     ~AppAssembly();
     AppAssembly(const AppAssembly&) = delete;

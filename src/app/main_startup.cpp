@@ -88,7 +88,6 @@ Main::Main(std::string serverHost) : IP(std::move(serverHost)) {
 
     // The children placed with the controller, bottom to top.
     background_mc = place<Sprite>(*this, "background_mc");
-    startLogo_mc = place<StartLogo_sym>(*this, "startLogo_mc");
     radar_mc = place<radar_sym>(*this, "radar_mc");
     radar_mc->setVisible(false);
     BTerror_mc = place<Scan_sym>(*this, "BTerror_mc");
@@ -111,6 +110,8 @@ Main::Main(std::string serverHost) : IP(std::move(serverHost)) {
     for (auto* page : {kontakt_mc.get(), impressum_mc.get(), datenschutz_mc.get()}) page->setVisible(false);
     therapeuthenTan_mc = place<therapeuthenTan_sym>(*this, "therapeuthenTan_mc");
     therapeuthenTan_mc->setVisible(false);
+    // The start logo and its second page cover the scan screen until page 2 is confirmed.
+    startLogo_mc = place<StartLogo_sym>(*this, "startLogo_mc");
     hilfe_mc = place<hilfe>(*this, "hilfe_mc");
     disclaimer_mc = place<disclaimer_sym>(*this, "disclaimer_mc");
     disclaimer_mc->setVisible(false);
