@@ -115,11 +115,13 @@ void AppAssembly::start() {
     profile.locationEnabled = options_.locationEnabled;
 
     // The remote configuration: the mask it gives, or a failed fetch.
-    auto& remote = platform::RemoteConfig::use<platform::RecordingRemoteConfig>();
-    if (options_.remoteEol)
-        remote.setValues({{Main::EOL_VALUE_KEY, static_cast<std::int64_t>(*options_.remoteEol)}});
-    else
-        remote.setFailure("no network");
+    if (!options_.keepRemoteConfig) {
+        auto& remote = platform::RemoteConfig::use<platform::RecordingRemoteConfig>();
+        if (options_.remoteEol)
+            remote.setValues({{Main::EOL_VALUE_KEY, static_cast<std::int64_t>(*options_.remoteEol)}});
+        else
+            remote.setFailure("no network");
+    }
 
     // The devices on the radio.
     auto radio = platform::SimRadio::shared();
@@ -193,7 +195,7 @@ AppAssembly::~AppAssembly() {
     setFramedSocketFactory(nullptr);
     server_.reset();
     devices_.clear();
-    platform::RemoteConfig::reset();
+    if (!options_.keepRemoteConfig) platform::RemoteConfig::reset();
 }
 
 }  // namespace mivra
