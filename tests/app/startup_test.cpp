@@ -93,18 +93,18 @@ TEST_F(StartupTest, AStagingHostShowsItsToastOnTheFirstFrame) {
 TEST_F(StartupTest, AnOkAnswerPendingWhenTheScreenSetIsRebuiltStillArrives) {
     Main& m = start(stored());
     ASSERT_TRUE(m.gallery_items);
-    alert_sym* dialog = m.alert_mc.get();
-    std::vector<std::string> answers;
-    dialog->signal.add([&answers](const std::string&, const Value& r) { answers.push_back(r.get("value").asText()); });
-    dialog->setAlertNotificatonString("UPDATE OK", "", "");
-    dialog->show();
-    dialog->ok_but->dispatchTap();
+    m.stopAppend();  // the quit question
+    std::weak_ptr<alert_sym> dialog = m.alert_mc;
+    m.alert_mc->ok_but->dispatchTap();
     advance(100);
     m.go(false);  // replaces the dialog within the 200 ms
-    EXPECT_NE(m.alert_mc.get(), dialog);
+    EXPECT_NE(m.alert_mc, dialog.lock());
+    EXPECT_FALSE(dialog.expired());  // kept, off the stage, until its answer has fired
+    EXPECT_FALSE(traced("ENDAPPOK!!"));
     advance(150);
-    EXPECT_EQ(answers, (std::vector<std::string>{"UPDATE OK"}));
-    advance(100);  // released on a later turn, after its answer
+    EXPECT_TRUE(traced("ENDAPPOK!!"));  // through the server link and the router
+    advance(10);
+    EXPECT_TRUE(dialog.expired());  // released on a later turn
 }
 
 TEST_F(StartupTest, AnUnusableShippedCatalogueShowsAFixedMessageAndStops) {
