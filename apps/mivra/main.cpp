@@ -1,26 +1,38 @@
-// The app. For now it shows a stage with a registered symbol (the placeholder unless
-// --symbol names another); the controller comes later. --seconds N quits after N
-// seconds. Without a display it runs offscreen.
+// The app: the controller against the simulated peers (one or two simulated devices on the
+// simulated radio, the simulated server in-process, or a running server given by host and
+// port). A window when a display is present; offscreen otherwise, writing a picture of every
+// screen change to a folder. --symbol CLASS shows one registered symbol instead; --seconds N
+// quits after N seconds.
 //
 // Any other argument is handed to the app as its invocation (an app link). A second start
 // hands its arguments to the app already running and ends.
+#include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/app_assembly.h"
+#include "app/assets.h"
+#include "app/main.h"
 #include "native/uncaught_errors.h"
 #include "platform/app_invocations.h"
 #include "platform/desktop_facilities.h"
 #include "platform/local_invocation_channel.h"
 #include "platform/platform_profile.h"
 
+#include "runtime/display/render.h"
 #include "runtime/display/stage.h"
 #include "runtime/display/symbols.h"
 #include "runtime/loop.h"
+#include "runtime/storage.h"
 #include "stage_window.h"
 
 #include "screens/all_symbols.h"
@@ -35,8 +47,26 @@ bool isSet(const char* name) {
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
 int usage() {
-    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE] [LINK...]\n";
+    std::cerr << "usage: mivra [--devices 0|1|2] [--battery N] [--firmware TEXT] [--fault NAME] [--language CODE]\n"
+                 "             [--ios|--android] [--stored-device|--first-start] [--server HOST:PORT] [--shots DIR]\n"
+                 "             [--seconds N] [--remote-config FILE] [--qr-picture FILE] [--symbol CLASS] [LINK...]\n";
     return 2;
+}
+
+bool wholeNumber(const char* text, int low, int high, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// The names of the controller's visible children, top-level: a change means a new screen.
+std::string screenSignature(const mivra::Main& main) {
+    std::string s;
+    for (const auto& c : main.children())
+        if (c->visible()) s += c->name() + ",";
+    return s;
 }
 }  // namespace
 
@@ -44,22 +74,53 @@ int main(int argc, char** argv) {
     if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
 
-    std::string symbolName = "Placeholder";
+    std::string symbolName;
     double seconds = -1;
+    bool firstStart = false;
+    std::string shotsDir;
+    mivra::AssemblyOptions options;
     mivra::platform::DesktopSettings desktop;
     std::vector<std::string> invocation;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--symbol" && i + 1 < argc) {
+        const bool hasValue = i + 1 < argc;
+        if (a == "--symbol" && hasValue) {
             symbolName = argv[++i];
-        } else if (a == "--seconds" && i + 1 < argc) {
+        } else if (a == "--seconds" && hasValue) {
             char* end = nullptr;
             seconds = std::strtod(argv[++i], &end);
             if (!end || *end != '\0' || !(seconds >= 0)) return usage();
-        } else if (a == "--remote-config" && i + 1 < argc) {
+        } else if (a == "--remote-config" && hasValue) {
             desktop.remoteConfigFile = argv[++i];
-        } else if (a == "--qr-picture" && i + 1 < argc) {
+            options.keepRemoteConfig = true;
+        } else if (a == "--qr-picture" && hasValue) {
             desktop.qrPicture = argv[++i];
+        } else if (a == "--devices" && hasValue) {
+            if (!wholeNumber(argv[++i], 0, 2, options.devices)) return usage();
+        } else if (a == "--battery" && hasValue) {
+            if (!wholeNumber(argv[++i], 0, 100, options.battery)) return usage();
+        } else if (a == "--firmware" && hasValue) {
+            options.firmware = argv[++i];
+        } else if (a == "--fault" && hasValue) {
+            options.fault = argv[++i];
+            const auto& names = mivra::AppAssembly::faultNames();
+            if (std::find(names.begin(), names.end(), options.fault) == names.end()) return usage();
+        } else if (a == "--language" && hasValue) {
+            options.language = argv[++i];
+        } else if (a == "--ios" || a == "--android") {
+            options.ios = a == "--ios";
+        } else if (a == "--stored-device") {
+            options.storedDevice = true;
+        } else if (a == "--first-start") {
+            firstStart = true;
+        } else if (a == "--server" && hasValue) {
+            const std::string hostPort = argv[++i];
+            const auto colon = hostPort.rfind(':');
+            if (colon == std::string::npos || colon == 0) return usage();
+            options.serverHost = hostPort.substr(0, colon);
+            if (!wholeNumber(hostPort.c_str() + colon + 1, 1, 65535, options.serverPort)) return usage();
+        } else if (a == "--shots" && hasValue) {
+            shotsDir = argv[++i];
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -77,20 +138,38 @@ int main(int argc, char** argv) {
     mivra::platform::PlatformProfile::current().debugBuild = true;
 #endif
     mivra::platform::installDesktopFacilities(desktop);
-    mivra::UncaughtErrors::listen();
     mivra::platform::LocalInvocationChannel channel(channelName);
     if (!channel.listen()) std::cerr << "mivra: later starts cannot reach this one\n";
     mivra::platform::AppInvocations::instance().invoke(invocation);
     mivra::registerAllSymbols();
 
-    auto stage = mivra::Stage::create();
-    auto symbol = mivra::SymbolRegistry::instance().create(symbolName);
-    if (!symbol) {
-        std::cerr << "mivra: unknown symbol " << symbolName << "\n";
+    // The assets, wherever the app was started from.
+    const std::string assets = mivra::findAssetsDir();
+    if (assets.empty()) {
+        std::cerr << "mivra: no assets (progs.xml) beside the executable or under its install prefix\n";
         return 2;
     }
-    stage->addChild(symbol);
-    mivra::preparePreview(symbolName, *symbol);
+    mivra::Paths::setAppDir(assets);
+    // A first start runs on settings of its own, as on a phone the app was never on.
+    QTemporaryDir freshStorage;
+    if (firstStart) mivra::Paths::setStorageDir(freshStorage.path().toStdString());
+
+    auto stage = mivra::Stage::create();
+    std::unique_ptr<mivra::AppAssembly> assembly;
+    if (!symbolName.empty()) {
+        auto symbol = mivra::SymbolRegistry::instance().create(symbolName);
+        if (!symbol) {
+            std::cerr << "mivra: unknown symbol " << symbolName << "\n";
+            return 2;
+        }
+        stage->addChild(symbol);
+        mivra::preparePreview(symbolName, *symbol);
+        stage->start();
+    } else {
+        assembly = std::make_unique<mivra::AppAssembly>(options);
+        assembly->start();
+        stage = assembly->stage();
+    }
 
     const bool offscreen = QGuiApplication::platformName() == "offscreen";
     std::unique_ptr<mivra::StageWindow> window;
@@ -98,17 +177,33 @@ int main(int argc, char** argv) {
         window = std::make_unique<mivra::StageWindow>(stage);
         window->show();
     }
+    // Offscreen, every screen change is written as a picture.
+    if (offscreen && assembly) {
+        if (shotsDir.empty()) shotsDir = mivra::Paths::inStorage("shots");
+        QDir().mkpath(QString::fromStdString(shotsDir));
+        std::cout << "mivra: offscreen; a picture of every screen change goes to " << shotsDir << "\n";
+    }
+    std::string lastScreen;
+    int shot = 0;
     // Each frame tick repaints the window.
-    stage->addEventListener("enterFrame", [&window](mivra::Event&) {
+    stage->addEventListener("enterFrame", [&](mivra::Event&) {
         if (window) window->update();
+        if (!offscreen || !assembly) return;
+        const std::string screen = screenSignature(*assembly->main());
+        if (screen == lastScreen) return;
+        lastScreen = screen;
+        char name[32];
+        std::snprintf(name, sizeof name, "/screen-%03d.png", ++shot);
+        const std::string path = shotsDir + name;
+        if (mivra::render::stage(*stage).save(QString::fromStdString(path))) std::cout << "shot " << path << "\n";
     });
-    stage->start();
 
     if (seconds >= 0) loop.schedule(seconds * 1000.0, [] { QGuiApplication::quit(); });
+    // The controller ends the app through the lifecycle's exit (the quit question's OK).
     const int rc = app.exec();
     stage->stop();
     window.reset();
-    mivra::UncaughtErrors::stopListening();
+    assembly.reset();
     mivra::platform::removeDesktopFacilities();
     return rc;
 }

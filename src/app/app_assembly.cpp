@@ -9,7 +9,21 @@
 #include "catalogue/programme.h"
 #include "catalogue/server_link.h"
 #include "core/my_shared_object.h"
+#include "core/error_strings.h"
 #include "core/stati.h"
+#include "core/user_trace.h"
+#include "native/crypto.h"
+#include "native/location.h"
+#include "native/perms.h"
+#include "native/system_info.h"
+#include "native/toast.h"
+#include "platform/app_invocations.h"
+#include "platform/browser.h"
+#include "platform/crash_reporter.h"
+#include "platform/extension_context.h"
+#include "platform/notification_service.h"
+#include "platform/permission_service.h"
+#include "runtime/storage.h"
 #include "device/bluetooth_core.h"
 #include "device/device_catalogue.h"
 #include "native/zavude.h"
@@ -64,6 +78,29 @@ bool AppAssembly::applyFault(sim::SimDevice& device, const std::string& fault) {
     return false;
 }
 
+void AppAssembly::freshProcessState() {
+    Stati::resetInstance();
+    MySharedObject::resetInstance();
+    UserTrace::resetInstance();
+    StoredObject::forgetAll();
+    Storage::clear();
+    Programme::resetInstance();
+    Perms::reset();
+    platform::PermissionService::reset();
+    platform::NotificationService::reset();
+    platform::Extensions::restoreDefaults();
+    platform::PlatformProfile::reset();
+    platform::AppInvocations::reset();
+    platform::CrashReporter::reset();
+    platform::Browser::reset();
+    Crypto::forgetContext();
+    Toast::forgetContext();
+    Location::forgetContext();
+    SystemInfo::forgetContext();
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
+}
+
 AppAssembly::AppAssembly(AssemblyOptions options) : options_(std::move(options)) {}
 
 void AppAssembly::start() {
@@ -78,11 +115,13 @@ void AppAssembly::start() {
     profile.locationEnabled = options_.locationEnabled;
 
     // The remote configuration: the mask it gives, or a failed fetch.
-    auto& remote = platform::RemoteConfig::use<platform::RecordingRemoteConfig>();
-    if (options_.remoteEol)
-        remote.setValues({{Main::EOL_VALUE_KEY, static_cast<std::int64_t>(*options_.remoteEol)}});
-    else
-        remote.setFailure("no network");
+    if (!options_.keepRemoteConfig) {
+        auto& remote = platform::RemoteConfig::use<platform::RecordingRemoteConfig>();
+        if (options_.remoteEol)
+            remote.setValues({{Main::EOL_VALUE_KEY, static_cast<std::int64_t>(*options_.remoteEol)}});
+        else
+            remote.setFailure("no network");
+    }
 
     // The devices on the radio.
     auto radio = platform::SimRadio::shared();
@@ -156,7 +195,7 @@ AppAssembly::~AppAssembly() {
     setFramedSocketFactory(nullptr);
     server_.reset();
     devices_.clear();
-    platform::RemoteConfig::reset();
+    if (!options_.keepRemoteConfig) platform::RemoteConfig::reset();
 }
 
 }  // namespace mivra

@@ -40,6 +40,7 @@ struct AssemblyOptions {
     std::string osVersion;           // "" keeps the profile's
     bool storedDevice = false;       // a second start: device A stored and the terms accepted
     std::optional<double> remoteEol; // the remote "eolValue"; none: the fetch fails
+    bool keepRemoteConfig = false;   // use the remote configuration installed already (a file)
     std::optional<double> storedEol; // the stored mask before the start; none: as a new record has it
     bool removeStoredEol = false;    // a settings record without a stored mask
     std::string configType;          // the stored configuration type
@@ -54,6 +55,10 @@ class AppAssembly {
 public:
     // Faults a device can be given, by name.
     static const std::vector<std::string>& faultNames();
+
+    // Every singleton and platform stand-in of the process back to its first state (before a
+    // run of its own: a scenario, a test).
+    static void freshProcessState();
 
     explicit AppAssembly(AssemblyOptions options);
     ~AppAssembly();

@@ -87,7 +87,8 @@ const Row kRoutes[] = {
     {"fromServiceSym", "COMMANDO", {}, false, nullptr, R::Interpret},
     {"fromServiceSym", kKeyBleErrors, {}, false, bluetoothOffError, R::EnableBluetooth},
     {Programme::CHANNEL.c_str(), Programme::KEY_XML.c_str(),
-     {Programme::XML_GELADEN.c_str(), Programme::XML_POST_UPDATE.c_str()}, false, nullptr, R::Interpret},
+     {Programme::XML_GELADEN.c_str(), Programme::XML_POST_UPDATE.c_str(), Programme::XML_UNUSABLE.c_str()}, false,
+     nullptr, R::Interpret},
     {Seite2_sym::kChannel, kKeyOnEnteringFrame, {kSeite2Geladen}, false, nullptr, R::Seite2Loaded},
     {Seite2_sym::kChannel, kKeyOkClicked, {kSeite2Ok}, false, nullptr, R::Seite2Ok},
     {kvtSharedObject_sprite::kChannel, nullptr, {"SO_EXIT"}, false, nullptr, R::Interpret},
@@ -113,8 +114,9 @@ bool matchesValue(const Row& row, const Value& value) {
     const std::string& v = value.asText();
     for (const char* candidate : row.values) {
         const std::string c = candidate;
-        if (row.valuePrefix ? v.rfind(c, 0) == 0 && (c.back() != ' ' || v.size() > c.size()) || v == c : v == c)
-            return true;
+        if (v == c && !(row.valuePrefix && c.back() == ' ')) return true;
+        // A prefix ending in a blank needs the word after it ("Hilfe_NO " and a name).
+        if (row.valuePrefix && c.back() == ' ' && v.size() > c.size() && v.rfind(c, 0) == 0) return true;
     }
     return false;
 }

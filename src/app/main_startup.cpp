@@ -16,6 +16,7 @@
 #include "core/stati.h"
 #include "core/user_trace.h"
 #include "core/version.h"
+#include "device/bluetooth_core.h"
 #include "native/android_native_device_info_test_class.h"
 #include "native/local_notification.h"
 #include "native/perms.h"
@@ -88,7 +89,6 @@ Main::Main(std::string serverHost) : IP(std::move(serverHost)) {
 
     // The children placed with the controller, bottom to top.
     background_mc = place<Sprite>(*this, "background_mc");
-    startLogo_mc = place<StartLogo_sym>(*this, "startLogo_mc");
     radar_mc = place<radar_sym>(*this, "radar_mc");
     radar_mc->setVisible(false);
     BTerror_mc = place<Scan_sym>(*this, "BTerror_mc");
@@ -111,6 +111,8 @@ Main::Main(std::string serverHost) : IP(std::move(serverHost)) {
     for (auto* page : {kontakt_mc.get(), impressum_mc.get(), datenschutz_mc.get()}) page->setVisible(false);
     therapeuthenTan_mc = place<therapeuthenTan_sym>(*this, "therapeuthenTan_mc");
     therapeuthenTan_mc->setVisible(false);
+    // The start logo and its second page cover the scan screen until page 2 is confirmed.
+    startLogo_mc = place<StartLogo_sym>(*this, "startLogo_mc");
     hilfe_mc = place<hilfe>(*this, "hilfe_mc");
     disclaimer_mc = place<disclaimer_sym>(*this, "disclaimer_mc");
     disclaimer_mc->setVisible(false);
@@ -251,6 +253,8 @@ void Main::main_continue() {
     auto& profile = platform::PlatformProfile::current();
     // 1. to 4.
     service_mc->setThisNotification(myLocalNotification.get());
+    // The Bluetooth extension's debug switch, from the settings, before its first initialisation.
+    bluetoothCore::getInstance().extensionDebug = so.bleDebug();
     myLocalNotification->setActive(so.notification());
     stati.setShowStati(true);
     stati.setCorrectxmlversion(true);

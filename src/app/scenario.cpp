@@ -149,25 +149,7 @@ struct ScenarioRunner::Impl {
         Paths::setAppDir(findAssetsDir());
         offerDir = storage->path().toStdString() + "/offered";
         QDir().mkpath(QString::fromStdString(offerDir));
-        Stati::resetInstance();
-        MySharedObject::resetInstance();
-        UserTrace::resetInstance();
-        StoredObject::forgetAll();
-        Storage::clear();
-        Programme::resetInstance();
-        Perms::reset();
-        platform::PermissionService::reset();
-        platform::NotificationService::reset();
-        platform::Extensions::restoreDefaults();
-        platform::PlatformProfile::reset();
-        platform::AppInvocations::reset();
-        platform::CrashReporter::reset();
-        Crypto::forgetContext();
-        Toast::forgetContext();
-        Location::forgetContext();
-        SystemInfo::forgetContext();
-        ZAVUde::forgetContext();
-        platform::SimRadio::resetShared();
+        AppAssembly::freshProcessState();
         lifecycle = &platform::Lifecycle::use<platform::RecordingLifecycle>();
         UserTrace::getInstance().setConsole(true);
         UserTrace::getInstance().setConsoleSink([this](const std::string& l) {
@@ -417,6 +399,18 @@ struct ScenarioRunner::Impl {
         out("shot " + path);
     }
 
+    // A status slot set directly: a state the app reaches by ways a scenario can't drive yet.
+    static void setSlot(const std::string& slot, const std::string& word) {
+        static const std::map<std::string, void (Stati::*)(const std::string&)> kSetters = {
+            {"appStatus", &Stati::setAppStatus},         {"progStatus", &Stati::setProgStatus},
+            {"socketStatus", &Stati::setSocketStatus},   {"blueToothStatus", &Stati::setBlueToothStatus},
+            {"semaphoreStatus", &Stati::setSemaphoreStatus},
+        };
+        const auto setter = kSetters.find(slot);
+        if (setter == kSetters.end()) throw BadLine{"cannot set slot " + slot};
+        (Stati::getInstance().*setter->second)(word);
+    }
+
     void deviceLine(const std::vector<std::string>& w) {
         if (w.size() < 3) throw BadLine{"device A|B what"};
         sim::SimDevice& d = device(w[1]);
@@ -495,6 +489,8 @@ struct ScenarioRunner::Impl {
         } else if (word == "link") {
             platform::AppInvocations::instance().invoke({w.begin() + 1, w.end()});
             loop->runDue();
+        } else if (word == "set" && w.size() == 4 && w[1] == "stati") {
+            setSlot(w[2], w[3]);
         } else if (word == "device") {
             deviceLine(w);
         } else if (word == "server") {

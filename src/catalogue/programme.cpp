@@ -208,9 +208,10 @@ void Programme::inprocessXMLData(std::string text, ReadKind kind) {
     const std::string hashTag = parsed ? trim(link::tagOf(doc)) : std::string();
 
     if (!integrityTest(text, hashTag)) {
-        // A device copy that fails its tag gives way to the shipped catalogue, as an
-        // unreadable one does; when the shipped one fails too, nothing usable is left.
-        if (kind == ReadKind::Copy) {
+        // On the first load a device copy that fails its tag gives way to the shipped
+        // catalogue, as an unreadable one does (later, the catalogue in use stays); when the
+        // shipped one fails too, nothing usable is left.
+        if (kind == ReadKind::Copy && progsText_.empty()) {
             readFile(Paths::inApp(SHIPPED_FILE), ReadKind::Fallback);
             return;
         }
