@@ -108,6 +108,7 @@ const std::map<std::string, std::string (*)()> kSlots = {
     {"windowStatus", [] { return Stati::getInstance().windowStatus(); }},
     {"semaphoreStatus", [] { return Stati::getInstance().semaphoreStatus(); }},
     {"galleryStatus", [] { return Stati::getInstance().galleryStatus(); }},
+    {"batteryStatus", [] { return Stati::getInstance().batteryStatus(); }},
     {"eol", [] { return std::string(Stati::getInstance().eol() ? "true" : "false"); }},
     {"Systemsprache", [] { return Stati::getInstance().Systemsprache().value_or(""); }},
 };
