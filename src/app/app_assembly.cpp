@@ -156,6 +156,12 @@ void AppAssembly::start() {
     auto& so = MySharedObject::getInstance();
     if (options_.storedDevice) {
         so.setAddress(AssemblyOptions::kDeviceA);
+        if (options_.devices == 2) {
+            // Both stored: the two-device mode.
+            so.setAddress_B(AssemblyOptions::kDeviceB);
+            so.setKanal(2);
+            so.setModus(2);
+        }
         so.setDisclaimer(false);
         so.setBeginner(true);
     }
