@@ -56,6 +56,8 @@ const FaultRow kFaultRows[] = {
     {"silent", [](sim::SimDevice& d) { d.setSilent(true); }},
     {"charging", [](sim::SimDevice& d) { d.setCharging(true); }},
     {"disconnect-in-steps", [](sim::SimDevice& d) { d.disconnectAfterSteps(2); }},
+    {"link-drop", [](sim::SimDevice& d) { d.powerOff(); }},
+    {"error-frames", [](sim::SimDevice& d) { d.answerWithErrorFrames(3); }},
 };
 }  // namespace
 
