@@ -11,6 +11,8 @@
 #include "screens/dyn_button_sym.h"
 #include "screens/hilfe.h"
 #include "screens/image_holder_sym.h"
+#include "screens/radar_sym.h"
+#include "screens/small_controls.h"
 #include "service/service_sym.h"
 #include "service/service_sym_handler.h"
 #include "sim/sim_device.h"
@@ -229,6 +231,57 @@ TEST_F(RunTest, IntensityAnswersShowTheirHexadecimalValue) {
     faulty.set("protokoll_error", Value(true));
     m.interpretStringEvent(faulty);
     EXPECT_EQ(m.aktuelleIntensitaet, 255);
+}
+
+}  // namespace
+}  // namespace mivra::test
+
+namespace mivra::test {
+namespace {
+
+TEST_F(RunTest, BluetoothOffPowersTheDeviceOffAndTheRadarSaysSo) {
+    Main& m = connected();
+    traces.clear();
+    m.interpretStringEvent(Value::record({{"value", Value(Main::BLESTOP_OK)}}));
+    EXPECT_TRUE(m.blestop_bln);
+    advance(3000);
+    EXPECT_TRUE(app->device("A")->poweredOff());
+    EXPECT_TRUE(traced(service_sym_handler::GATT_DISCONNECTED));
+    EXPECT_FALSE(m.reScanBut_mc->visible());
+    EXPECT_TRUE(m.radar_mc->visible());
+    EXPECT_TRUE(m.radar_mc->radar_mc_txt()->visible());
+    EXPECT_EQ(m.radar_mc->radar_mc_txt()->text(), m.myError->getGuiText("MivraBluetoothChipOff"));
+}
+
+TEST_F(RunTest, WithoutBluetoothOffTheLinkLossOffersTheRescan) {
+    Main& m = connected();
+    app->device("A")->powerOff();
+    advance(1000);
+    EXPECT_FALSE(m.blestop_bln);
+    EXPECT_TRUE(m.reScanBut_mc->visible());
+}
+
+TEST_F(RunTest, TheBluetoothOffButtonFollowsTheFirmware) {
+    struct Row {
+        const char* firmware;
+        bool shown;
+    };
+    for (const Row& r : {Row{"1.6.15.111", true}, Row{"1.6.14.200", false}}) {
+        SCOPED_TRACE(r.firmware);
+        AssemblyOptions o = stored();
+        o.firmware = r.firmware;
+        Main& m = connected(o);
+        run("harmonie_mc");
+        EXPECT_EQ(m.bleStopButton->visible(), r.shown);
+        restart();
+    }
+}
+
+TEST_F(RunTest, OldFirmwareCannotSwitchBluetoothOff) {
+    Main& m = connected();
+    m.interpretStringEvent(Value::record({{"value", Value(Main::CONFIG_BLESWITCH_NOK)}}));
+    EXPECT_FALSE(m.bleStopButton->visible());
+    EXPECT_TRUE(m.alert_mc->visible());
 }
 
 }  // namespace
