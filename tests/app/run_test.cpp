@@ -9,6 +9,7 @@
 #include "core/my_shared_object.h"
 #include "device/device.h"
 #include "screens/dyn_button_sym.h"
+#include "screens/header_sym.h"
 #include "screens/hilfe.h"
 #include "screens/image_holder_sym.h"
 #include "screens/radar_sym.h"
@@ -211,6 +212,16 @@ TEST_F(RunTest, ErrorFramesShowAsTimeOutsThenABrokenLink) {
     advance(10000);
     EXPECT_TRUE(traced("Timeout Timer Single Prot!"));
     EXPECT_TRUE(traced(service_sym_handler::VERBINDUNG_DEFEKT));
+    // The broken-link view: no header, no gallery, the radar, and the reconnection asked for.
+    EXPECT_FALSE(m.header_mc->visible());
+    EXPECT_FALSE(m.gallery_items->visible());
+    EXPECT_TRUE(m.radar_mc->visible());
+    EXPECT_TRUE(m.notRSSIReason);
+    // The reconnect limit: the rescan offered, paging held.
+    m.sliding = false;
+    m.interpretStringEvent(Value::record({{"value", Value(device::MAXRECONNECTS_REACHED)}}));
+    EXPECT_TRUE(m.sliding);
+    EXPECT_TRUE(m.reScanBut_mc->visible());
 }
 
 TEST_F(RunTest, IntensityAnswersShowTheirHexadecimalValue) {
