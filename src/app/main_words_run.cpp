@@ -45,17 +45,7 @@ constexpr const char* kChipOffKey = "MivraBluetoothChipOff";
 // Generator firmware from which two devices can run one programme together.
 constexpr int kTwoDeviceFirmware = 217;
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    while (true) {
-        const auto at = text.find(' ', from);
-        out.push_back(text.substr(from, at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
-    return out;
-}
+std::vector<std::string> words(const std::string& text) { return Main::splitAt(text, ' '); }
 
 int numberAfterBang(const std::string& text) {
     const auto at = text.find('!');
