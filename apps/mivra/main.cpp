@@ -23,13 +23,28 @@ bool isSet(const char* name) {
 // A platform named by the user, or a display to open a window on.
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
+const char* kUsage =
+    "usage: mivra [--symbol CLASS] [--seconds N]\n"
+    "       mivra --help\n"
+    "  --symbol CLASS  show the symbol or screen of that class (default: Placeholder)\n"
+    "  --seconds N     quit after N seconds\n"
+    "  --help          print this text and exit\n";
+
 int usage() {
-    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N]\n";
+    std::cerr << kUsage;
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, the usage is the answer: printed on the output, and the run succeeds.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
 

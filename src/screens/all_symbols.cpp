@@ -21,4 +21,8 @@ bool preparePreview(const std::string& className, DisplayObject& symbol) {
     return core || screen;
 }
 
+std::shared_ptr<DisplayObject> previewBackdrop(const std::string& className, const DisplayObject& symbol) {
+    return screenPreviewBackdrop(className, symbol);
+}
+
 }  // namespace mivra

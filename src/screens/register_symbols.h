@@ -1,6 +1,7 @@
 #pragma once
 // The screens' and controls' drawn symbols.
 
+#include <memory>
 #include <string>
 
 namespace mivra {
@@ -18,6 +19,10 @@ void registerScreenSymbols();
 // first programme, the settings dialog opened, the first pages with their texts).
 // Symbols that need nothing are left alone; returns whether anything was done.
 bool prepareScreenPreview(const std::string& className, DisplayObject& symbol);
+
+// The backdrop a symbol of this library stands on in the app, for those pictures (see
+// previewBackdrop in all_symbols.h); null for the stage's own background.
+std::shared_ptr<DisplayObject> screenPreviewBackdrop(const std::string& className, const DisplayObject& symbol);
 
 // Loads the shipped catalogue from the app directory in the current language, so that
 // every symbol of a picture shows its texts; false when there is none.
