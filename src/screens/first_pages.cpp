@@ -109,7 +109,9 @@ Seite2_sym::Seite2_sym() {
     title_ = screens::placeField(*this, "titelText_txt", QRectF(kLeft, 80, kWide, 70),
                                  art::textFormat(art::kFontMedium, 25, art::kText, TextFormat::Align::Center), "",
                                  true, true);
-    body_ = screens::placeField(*this, "basisText_txt", QRectF(kLeft, 170, kWide - 36, 420),
+    // The body is inset alike on both sides, so that centred text stands in the middle of
+    // the page; the scroll bar keeps to the right inset.
+    body_ = screens::placeField(*this, "basisText_txt", QRectF(kLeft + 36, 170, kWide - 72, 420),
                                 art::textFormat(art::kFontRegular, 22, art::kTextSecondary, TextFormat::Align::Center),
                                 "", true, true);
     scroll_ = std::make_shared<ScrollBar>(420, 30);

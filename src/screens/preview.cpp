@@ -248,7 +248,7 @@ bool prepareScreenPreview(const std::string& className, DisplayObject& symbol) {
         MySharedObject::getInstance().setKanal(1);
         MySharedObject::getInstance().setAddress("00:00:00:00:00:00");
         info->init({"Linux", "1.0.0", "1.0", "-", "-", prog.progs_version, prog.progs_art}, texts);
-        info->setPosition(20, 120);
+        info->setPosition(40, 120);
         info->setVisible(true);
         return true;
     }
