@@ -564,7 +564,7 @@ FIGURE = [
 # Per body area: the view (the patient seen from the front or from behind), the part of
 # the figure shown (x0, y0, side in figure units) and the pads (centre, width, height).
 AREAS = {
-    "head": ("front", (40, 0, 120), [((88, 21), 13, 9), ((112, 21), 13, 9)]),
+    "head": ("front", (40, 0, 120), [((89, 24), 12, 8), ((111, 24), 12, 8)]),
     "neck": ("back", (40, 10, 120), [((92, 74), 11, 16), ((108, 74), 11, 16)]),
     "shoulder": ("back", (20, 40, 160), [((70, 98), 20, 14), ((130, 98), 20, 14)]),
     "back": ("back", (20, 90, 160), [((88, 182), 14, 24), ((112, 182), 14, 24)]),
