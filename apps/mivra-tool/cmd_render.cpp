@@ -2,7 +2,8 @@
 // Makes a symbol or screen by class name, puts it on a stage over the backdrop it stands
 // on in the app, in the state the app gives it (with its texts), runs one frame tick (so
 // its first frame has run), shows it (also a symbol that starts hidden) and writes the
-// stage as a PNG. A small control stands in the middle of the stage. --crop writes only
+// stage as a PNG. A small control stands in the middle of the stage, unless it is made
+// where the app shows it (the header). --crop writes only
 // the symbol, cut to its bounds and scaled to fit W x H. A picture in which the symbol
 // does not stand out from its backdrop is written all the same, but the run fails (exit
 // 1) with a line that says so: a blank picture is a fault of the symbol or its preview.
@@ -107,7 +108,7 @@ int run(std::vector<std::string> args) {
     preparePreview(className, *symbol);
     stage->tick();
     symbol->setVisible(true);
-    centreSmallSymbol(*symbol);
+    if (!previewKeepsPlace(className)) centreSmallSymbol(*symbol);
     if (auto backdrop = previewBackdrop(className, *symbol)) stage->addChildAt(backdrop, 0);
 
     // The picture, and the same without the symbol: what the symbol adds to its backdrop.

@@ -25,4 +25,6 @@ std::shared_ptr<DisplayObject> previewBackdrop(const std::string& className, con
     return screenPreviewBackdrop(className, symbol);
 }
 
+bool previewKeepsPlace(const std::string& className) { return screenPreviewKeepsPlace(className); }
+
 }  // namespace mivra

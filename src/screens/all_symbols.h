@@ -22,4 +22,8 @@ bool preparePreview(const std::string& className, DisplayObject& symbol);
 // that stands on the stage's own background.
 std::shared_ptr<DisplayObject> previewBackdrop(const std::string& className, const DisplayObject& symbol);
 
+// Whether a small symbol stands, as made, where the app puts it (the header across the top
+// of the stage); the others are shown in the stage's middle.
+bool previewKeepsPlace(const std::string& className);
+
 }  // namespace mivra

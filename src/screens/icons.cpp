@@ -101,10 +101,11 @@ void drawGlyph(Graphics& g, Glyph glyph) {
         g.lineTo(c + 8, c - 8);
         break;
     case Glyph::Spine:
-        // four vertebrae on one line
-        for (int k = 0; k < 4; ++k) g.drawRoundRect(c - 11, c - 30 + k * 16, 22, 10, 6);
-        g.moveTo(c, c - 36);
-        g.lineTo(c, c + 34);
+        // four vertebrae stacked with a gap between them, widening downwards
+        for (int k = 0; k < 4; ++k) {
+            const double w = 18 + 4 * k;
+            g.drawRoundRect(c - w / 2, c - 32 + k * 17, w, 11, 8);
+        }
         break;
     case Glyph::Neck:
         // a head over the neck and the line of the shoulders

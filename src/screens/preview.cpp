@@ -122,6 +122,11 @@ Ground groundOf(const std::string& className) {
 
 bool loadPreviewCatalogue() { return loadCatalogue(); }
 
+bool screenPreviewKeepsPlace(const std::string& className) {
+    // The header is made at the top of the stage, where the app shows it.
+    return className == "header_sym";
+}
+
 std::shared_ptr<DisplayObject> screenPreviewBackdrop(const std::string& className, const DisplayObject& symbol) {
     auto ground = std::make_shared<Sprite>();
     auto& g = ground->graphics();

@@ -24,6 +24,9 @@ bool prepareScreenPreview(const std::string& className, DisplayObject& symbol);
 // previewBackdrop in all_symbols.h); null for the stage's own background.
 std::shared_ptr<DisplayObject> screenPreviewBackdrop(const std::string& className, const DisplayObject& symbol);
 
+// Whether a symbol of this library is shown where it is made (see previewKeepsPlace).
+bool screenPreviewKeepsPlace(const std::string& className);
+
 // Loads the shipped catalogue from the app directory in the current language, so that
 // every symbol of a picture shows its texts; false when there is none.
 bool loadPreviewCatalogue();
