@@ -10,12 +10,12 @@ namespace mivra {
 
 namespace {
 constexpr double kWidth = 400;  // the card is 20 wider each side: 440 on the 480 stage
-constexpr double kCaptionW = 176, kValueX = 184, kValueW = kWidth - kValueX;
+constexpr double kCaptionW = 224, kValueX = 232, kValueW = kWidth - kValueX;
 constexpr double kRowH = 30;
 }  // namespace
 
 InfoBlock_sym::InfoBlock_sym() {
-    art::card(graphics(), QRectF(-20, -20, kWidth + 40, 478));
+    art::card(graphics(), QRectF(-20, -20, kWidth + 40, 446));  // 20 around the rows
     using S = Caption::Style;
     const TextFormat valueFormat = art::textFormat(art::kFontRegular, 16, art::kTextSecondary);
     double y = 0;

@@ -11,7 +11,11 @@
 #include "screens/back_shape.h"
 #include "screens/dauer.h"
 #include "screens/dyn_button_sym.h"
+#include "screens/first_pages.h"
+#include "screens/hilfe.h"
 #include "screens/image_holder_sym.h"
+#include "screens/info_block_sym.h"
+#include "screens/kvt_shared_object_sprite.h"
 #include "catalogue_fixture.h"
 
 namespace mivra {
@@ -87,6 +91,73 @@ TEST_F(LookTest, EveryGalleryLabelFitsItsColumnInEveryLanguage) {
             EXPECT_LE(label->textWidth() * b->scaleX(), kColumn - kGap) << label->text();
             EXPECT_GE(box.left(), left) << label->text();
             EXPECT_LE(box.right(), left + imageHolder_sym::kPageWidth) << label->text();
+        }
+    }
+}
+
+// Every shown text field of a filled screen holds its text: one line within its width,
+// several within its height (a field that scrolls may hold more). Auto-sized fields grow.
+void expectTextsFit(const DisplayObject& obj, const std::vector<std::string>& scrolled) {
+    const auto* holder = dynamic_cast<const Container*>(&obj);
+    if (!holder) return;
+    for (int i = 0; i < holder->numChildren(); ++i) {
+        const auto child = holder->getChildAt(i);
+        if (!child->visible()) continue;
+        if (const auto* f = dynamic_cast<const TextField*>(child.get())) {
+            if (f->text().empty() || f->autoSize() != TextField::AutoSize::None) continue;
+            if (std::find(scrolled.begin(), scrolled.end(), f->name()) != scrolled.end()) continue;
+            const double room = 2 * TextField::kGutter;
+            if (f->multiline())
+                EXPECT_LE(f->textHeight(), f->fieldHeight() - room + 0.5) << f->text();
+            else
+                EXPECT_LE(f->textWidth(), f->fieldWidth() - room + 0.5) << f->text();
+            continue;
+        }
+        expectTextsFit(*child, scrolled);
+    }
+}
+
+TEST_F(LookTest, TheTextsOfTheScreensFitTheirFieldsInEveryLanguage) {
+    const auto all = store().getErrorStrings().getLanguages();
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const std::string& language = all[i];
+        SCOPED_TRACE(language);
+        MySharedObject::getInstance().setLanguage(language);
+        loadCatalogue(language);
+        ErrorStrings* texts = &store().getErrorStrings();
+        stage->removeChildren();
+
+        auto hint = std::make_shared<hinweis_sym>();
+        stage->addChild(hint);
+        hint->init(texts);
+        auto settings = std::make_shared<kvtSharedObject_sprite>();
+        stage->addChild(settings);
+        settings->setErrorStrings(texts);
+        settings->openSODialog();
+        auto page = std::make_shared<Seite2_sym>();
+        stage->addChild(page);
+        page->setErrorStrings(texts);
+        auto terms = std::make_shared<disclaimer_sym>();
+        stage->addChild(terms);
+        terms->setErrorStrings(texts);
+        terms->init();
+        auto info = std::make_shared<InfoBlock_sym>();
+        stage->addChild(info);
+        info->init({"Linux", "1.0.0", "1.0", "-", "-", store().progs_version, store().progs_art}, texts);
+        auto help = std::make_shared<hilfe>();
+        stage->addChild(help);
+        const std::string name = store().giveButtonObj().begin()->first;
+        auto b = std::make_shared<dynButton_sym>();
+        b->setName(name);
+        b->hilfeLabelText = store().getLabelByName(name);
+        b->hilfeDauerString_txt = store().getDauerByName(name);
+        help->setAutoFlag(false);
+        help->setPlayFlag(false);
+        help->setErrorStrings(texts);
+        help->setHilfeGivenMC(b, 0);
+        for (const auto& screen : std::vector<std::shared_ptr<DisplayObject>>{hint, settings, page, terms, info, help}) {
+            screen->setVisible(true);
+            expectTextsFit(*screen, {"basisText_txt", "disclaimer_ta", "hilfeText_ta"});
         }
     }
 }
