@@ -191,6 +191,7 @@ TEST_F(LookTest, TheRunningButtonsRemainingTimeStandsOutFromItsBackdrop) {
         EXPECT_GE(contrastOf(*ring->dauerTxt()), art::kMinTextContrast);
         EXPECT_GE(contrastOf(*ring->frequenzTxt()), art::kMinTextContrast);
         EXPECT_GE(contrastOf(*ring->label()), art::kMinTextContrast);
+        EXPECT_GE(contrastOf(*ring->fortschrittTxt()), art::kMinTextContrast);
     }
 }
 
