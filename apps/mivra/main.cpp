@@ -34,13 +34,31 @@ bool isSet(const char* name) {
 // A platform named by the user, or a display to open a window on.
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
+const char* kUsage =
+    "usage: mivra [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE] [LINK...]\n"
+    "       mivra --help\n"
+    "  --symbol CLASS        show the symbol or screen of that class (default: Placeholder)\n"
+    "  --seconds N           quit after N seconds\n"
+    "  --remote-config FILE  read the remote configuration from FILE\n"
+    "  --qr-picture FILE     the picture the QR scanner reads\n"
+    "  LINK...               an app link's arguments, handed to a running app if there is one\n"
+    "  --help                print this text and exit\n";
+
 int usage() {
-    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE] [LINK...]\n";
+    std::cerr << kUsage;
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, the usage is the answer: printed on the output, and the run succeeds.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/display/art.h"
 #include "runtime/display/stage.h"
 
 namespace mivra::render {
@@ -125,6 +126,34 @@ QImage object(const DisplayObject& obj, double scale) {
     if (const DisplayObject* p = obj.parent()) parentToStage = p->transformToStage();
     paint(obj, painter, parentToStage * stageToImage);
     return img;
+}
+
+int standingOut(const QImage& picture, const QImage& ground) {
+    if (picture.size() != ground.size()) return picture.width() * picture.height();
+    const QImage a = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = ground.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (pa[x] == pb[x]) continue;
+            // Transparent pixels count as what lies under them: nothing, black.
+            auto opaque = [](QRgb c) {
+                const int al = qAlpha(c);
+                return static_cast<std::uint32_t>(qRed(c) * al / 255) << 16 |
+                       static_cast<std::uint32_t>(qGreen(c) * al / 255) << 8 |
+                       static_cast<std::uint32_t>(qBlue(c) * al / 255);
+            };
+            const std::uint32_t ca = opaque(pa[x]), cb = opaque(pb[x]);
+            int apart = 0;
+            for (int shift : {16, 8, 0})
+                apart = std::max(apart, std::abs(static_cast<int>((ca >> shift) & 0xFF) -
+                                                 static_cast<int>((cb >> shift) & 0xFF)));
+            if (apart >= 48 || art::contrastRatio(ca, cb) >= 1.5) ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace mivra::render

@@ -29,6 +29,11 @@ QImage stage(const Stage& stage, QSize size = QSize(480, 800), QColor letterbox 
 // at `scale` device pixels per unit, on a transparent background.
 QImage object(const DisplayObject& obj, double scale = 1.0);
 
+// How many pixels of `picture` stand out from the same pixels of `ground` (two pictures
+// of one size): a contrast of at least 1.5 : 1, or a channel apart by 48 or more. A
+// picture of a symbol against one of its backdrop alone tells whether the symbol shows.
+int standingOut(const QImage& picture, const QImage& ground);
+
 // The rectangle of the stage inside a device of `device` size: scaled to fit, centred.
 QRectF fitRect(QSizeF device);
 // Device point to stage point for that fit.

@@ -336,7 +336,7 @@ void TextField::setHeight(double h) {
 
 QFont TextField::qfont() const {
     QFont f = Fonts::font(format_.font.value_or("Avenir_Next"), format_.size.value_or(12), format_.bold.value_or(false),
-                          format_.italic.value_or(false));
+                          format_.italic.value_or(false), askedWeight_);
     if (format_.letterSpacing && *format_.letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *format_.letterSpacing);
     return f;

@@ -82,6 +82,11 @@ public:
     void setAutoSize(AutoSize a);
     bool embedFonts() const { return embedFonts_; }
     void setEmbedFonts(bool v) { embedFonts_ = v; }
+    // The weight of the face the field was asked for before its font was swapped for a
+    // language's (100..900; 0: none): a language font then shows it as its heavier weight.
+    // Not part of the format.
+    int askedWeight() const { return askedWeight_; }
+    void setAskedWeight(int weight) { askedWeight_ = weight; }
     bool selectable() const { return selectable_; }
     void setSelectable(bool v) { selectable_ = v; }
     bool border() const { return border_; }
@@ -171,6 +176,7 @@ private:
     bool multiline_ = false, wordWrap_ = false;
     AutoSize autoSize_ = AutoSize::None;
     bool embedFonts_ = false, selectable_ = true, border_ = false, background_ = false, password_ = false;
+    int askedWeight_ = 0;
     std::uint32_t borderColor_ = 0, backgroundColor_ = 0xFFFFFF;
     int maxChars_ = 0;
     std::string restrict_;
