@@ -1,6 +1,7 @@
 // The app. For now it shows a stage with a registered symbol (the placeholder unless
 // --symbol names another); the controller comes later. --seconds N quits after N
-// seconds. Without a display it runs offscreen.
+// seconds, --quit-after-first-frame once the first frame is drawn (start-up timing).
+// Without a display it runs offscreen.
 #include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
@@ -24,7 +25,7 @@ bool isSet(const char* name) {
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
 int usage() {
-    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N]\n";
+    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N] [--quit-after-first-frame]\n";
     return 2;
 }
 }  // namespace
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
 
     std::string symbolName = "Placeholder";
     double seconds = -1;
+    bool quitAfterFirstFrame = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--symbol" && i + 1 < argc) {
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             seconds = std::strtod(argv[++i], &end);
             if (!end || *end != '\0' || !(seconds >= 0)) return usage();
+        } else if (a == "--quit-after-first-frame") {
+            quitAfterFirstFrame = true;
         } else {
             return usage();
         }
@@ -61,16 +65,11 @@ int main(int argc, char** argv) {
     stage->addChild(symbol);
     mivra::preparePreview(symbolName, *symbol);
 
-    const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    std::unique_ptr<mivra::StageWindow> window;
-    if (!offscreen) {
-        window = std::make_unique<mivra::StageWindow>(stage);
-        window->show();
-    }
-    // Each frame tick repaints the window.
-    stage->addEventListener("enterFrame", [&window](mivra::Event&) {
-        if (window) window->update();
-    });
+    // The window draws what changes, when it changes; the stage ticks only while
+    // something moves.
+    auto window = std::make_unique<mivra::StageWindow>(stage, loop);
+    if (quitAfterFirstFrame) window->onFirstFrame = [] { QGuiApplication::quit(); };
+    window->show();
     stage->start();
 
     if (seconds >= 0) loop.schedule(seconds * 1000.0, [] { QGuiApplication::quit(); });
