@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "catalogue/catalogue_tag.h"
+
 namespace mivra::link {
 
 namespace {
@@ -55,13 +57,7 @@ std::string compactXml(const pugi::xml_document& doc) {
     return out.str();
 }
 
-std::string coveredText(const std::string& documentText) {
-    const std::size_t first = documentText.find(kHashEnd);
-    if (first == std::string::npos) return {};
-    const std::size_t start = first + kHashEnd.size();
-    const std::size_t second = documentText.find(kHashEnd, start);
-    return documentText.substr(start, second == std::string::npos ? std::string::npos : second - start);
-}
+std::string coveredText(const std::string& documentText) { return std::string(catalogue::coveredPart(documentText)); }
 
 std::string versionOf(const pugi::xml_document& doc) {
     return doc.document_element().child("version").child("nr").text().as_string();
