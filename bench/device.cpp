@@ -72,11 +72,7 @@ void BM_UploadRoundTrip(benchmark::State& state) {
     double cpuMs = 0, uploadMs = 0, idealMs = 0;
     int trips = 0;
     for (auto _ : state) {
-        std::unique_ptr<Loop> loop;
-        if (realTime)
-            loop = std::make_unique<QtLoop>();
-        else
-            loop = std::make_unique<VirtualLoop>();
+        const std::unique_ptr<Loop> loop = makeLoop(realTime);
         LoopScope scope(*loop);
         sim::DeviceScenario scenario(1, latency, !realTime);
         if (!scenario.connect()) {

@@ -35,10 +35,12 @@ def main():
                   f"parse alone {ms(parse):.2f} ms, ratio {ms(load_) / ms(parse):.2f}; "
                   f"parse + MD5 of the covered bytes {ms(floor):.2f} ms, ratio {ms(load_) / ms(floor):.2f}")
     virtual = runs.get("BM_UploadRoundTrip/0/10")
-    real = runs.get("BM_UploadRoundTrip/1/10")
-    if virtual and real:
-        rv, vv = real["cpu_ms_per_trip"], virtual["cpu_ms_per_trip"]
-        print(f"CPU per device round trip: real time {rv:.4f} ms, virtual clock {vv:.4f} ms, ratio {rv / vv:.2f}")
+    for latency in ("10", "40", "100"):
+        real = runs.get(f"BM_UploadRoundTrip/1/{latency}")
+        if virtual and real:
+            rv, vv = real["cpu_ms_per_trip"], virtual["cpu_ms_per_trip"]
+            print(f"CPU per device round trip at {latency} ms: real time {rv:.4f} ms, virtual clock {vv:.4f} ms, "
+                  f"ratio {rv / vv:.2f}")
     for latency in ("10", "40", "100"):
         b = runs.get(f"BM_UploadRoundTrip/1/{latency}")
         if b:

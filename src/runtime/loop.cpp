@@ -100,6 +100,11 @@ std::optional<double> VirtualLoop::nextDue() const {
     return tasks_.nextDue();
 }
 
+std::unique_ptr<Loop> makeLoop(bool realTime) {
+    if (realTime) return std::make_unique<QtLoop>();
+    return std::make_unique<VirtualLoop>();
+}
+
 // ---------------------------------------------------------------- Qt loop
 
 namespace {

@@ -133,6 +133,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The Qt loop for real time (needs a Q(Core|Gui)Application), else a virtual clock.
+std::unique_ptr<Loop> makeLoop(bool realTime);
+
 // Installs a loop as the current one for a scope, restoring the previous one after.
 class LoopScope {
 public:
