@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <limits>
@@ -134,8 +135,11 @@ struct QtLoop::Impl {
         armedFor = due;
         itimerspec spec{};
         if (!tasks.empty()) {
-            // An absolute time; one already past fires at once. Never 0, which would clear it.
-            const std::int64_t at = std::max<std::int64_t>(1, startNs + static_cast<std::int64_t>(due * kNsPerMs));
+            // An absolute time; one already past fires at once. Never 0, which would clear it,
+            // and held below what the kernel's nanoseconds can count (about 290 years).
+            constexpr double kLatestNs = 9e18;
+            const double ns = std::min(kLatestNs - static_cast<double>(startNs), due * kNsPerMs);
+            const std::int64_t at = std::max<std::int64_t>(1, startNs + static_cast<std::int64_t>(ns));
             spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
             spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
         }

@@ -43,6 +43,7 @@ TEST(QtLoopTest, PostedTasksRunInOrderOnLaterTurnsAndACancelledOneNever) {
     });
     const TaskId dropped = qt.post([&] { order.push_back("cancelled"); });
     const TaskId b = qt.schedule(-5, [&] { order.push_back("b"); });
+    qt.schedule(1e300, [&] { order.push_back("never"); });  // far beyond any clock: waits, harmlessly
     qt.cancel(dropped);
     qt.cancel(12345);  // unknown: ignored
     EXPECT_TRUE(order.empty());
