@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,6 +167,9 @@ private:
         std::optional<std::uint32_t> color;
     };
     void layoutInto(QTextLayout& layout, double lineWidth) const;
+    // The layout paintContent draws, made once and kept until the text, its format or the
+    // box change (relayout drops it), or the password display is switched.
+    const QTextLayout& drawnLayout() const;
 
     std::string text_;
     std::vector<Span> spans_;
@@ -186,6 +190,8 @@ private:
     // Measured lines: heights in units and the total text size, refreshed on change.
     std::vector<double> lineTops_, lineHeights_;
     double textW_ = 0, textH_ = 0;
+    mutable std::shared_ptr<QTextLayout> drawn_;  // shared_ptr: QTextLayout is only declared here
+    mutable bool drawnPassword_ = false;
 };
 
 }  // namespace mivra
