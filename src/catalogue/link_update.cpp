@@ -37,12 +37,34 @@ double partValue(const std::string& part) {
     return out;
 }
 
+// Walks the tree without recursion: the queries that later run over the document recurse
+// once a level.
+bool elementNestingWithin(const pugi::xml_document& doc, int maxDepth) {
+    int depth = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && n.first_child()) {
+            if (++depth > maxDepth - 1 && n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }))
+                return false;
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            if (n == doc) return true;
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseCatalogue(const std::string& text, pugi::xml_document& doc) {
     doc.reset();
     const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r || !doc.document_element()) {
+    if (!r || !doc.document_element() || !elementNestingWithin(doc, kMaxElementNesting)) {
         doc.reset();
         return false;
     }
