@@ -215,6 +215,9 @@ void KvtSocket::dropQueue(const char* why) {
 void KvtSocket::onConnected() {
     Stati::getInstance().setSocketStatus(Stati::CONNECTED);
     trace("onConnected", "connected");
+    // A reconnection repeats the registration only now: built before, its "rnd" would be
+    // dropped while the vector switch still happened.
+    if (registrationRepeatDue_) sendAddressDelayedTimer.start();
     signal("SOCKET_CONNECT");
 }
 
@@ -223,6 +226,7 @@ void KvtSocket::onClosed() {
     st.setSocketStatus(Stati::CLOSED);
     st.setRndStatusConfirmed(false);
     dropQueue("socket closed");
+    sendAddressDelayedTimer.stop();  // a repeat not yet made waits for the next connection
     trace("onClosed", "closed");
     signal("SOCKET_CLOSE");
     socketIOErrorTimer.start();
@@ -239,6 +243,7 @@ void KvtSocket::onError(FramedSocket::ErrorKind kind, const std::string& reason)
     // The connection is gone as after a close: the next one needs a handshake of its own.
     st.setRndStatusConfirmed(false);
     dropQueue("I/O error");
+    sendAddressDelayedTimer.stop();
     warn("onIOError", "I/O error: " + withoutServer(reason));
     signal("SOCKET_ERROR");
     socketIOErrorTimer.start();
@@ -252,12 +257,14 @@ void KvtSocket::onOversized(std::size_t bytes) {
 void KvtSocket::onReconnectTimer() {
     socketIOErrorTimer.stop();
     trace("onReconnectTimer", "reconnecting");
+    registrationRepeatDue_ = true;
     connectSocket();
-    sendAddressDelayedTimer.start();
 }
 
 void KvtSocket::onAddressTimer() {
     sendAddressDelayedTimer.stop();
+    if (!socket_->isConnected()) return;  // the next connection starts the timer again
+    registrationRepeatDue_ = false;
     const std::string address = deviceMacAdress;
     const std::string text = deviceString;
     const std::string random = devicerand_Str;
@@ -305,7 +312,10 @@ bool KvtSocket::sentAdress(const std::string& address, const pugi::xml_document&
         return false;
     }
     const bool queued = stringifyAndSent(kRnd, randomText, false);
-    aes_->init(deviceRandom);
+    // The server takes the device vector on reading "rnd": without that frame the first
+    // vector stays in force, and the registration is made once the socket connects.
+    if (queued) aes_->init(deviceRandom);
+    else if (!socket_->isConnected()) registrationRepeatDue_ = true;
     sBuffer = address;
     registered_ = true;
     return queued;
@@ -503,6 +513,11 @@ bool KvtSocket::checkOutXmlSchemaVersion() {
 }
 
 bool KvtSocket::aktiviereUpdate() {
+    // Not connected: no request leaves, so no answer can be waited for.
+    if (!socket_->isConnected()) {
+        trace("aktiviereUpdate", "not connected");
+        return false;
+    }
     timeOutLoadUpdateTimer.reset();
     timeOutLoadUpdateTimer.start();
     return stringifyAndSent(kAktiviereUpdate, "", false);

@@ -6,7 +6,8 @@
 // cipher wrapper in force, ended by a zero byte. Outgoing frames are encrypted when their
 // message is built and leave one per 500 ms; a message built while the socket is not
 // connected is dropped. After a close or an I/O error the link connects again 15,000 ms
-// later, with the first vector in force, and repeats the last device registration.
+// later, with the first vector in force, and repeats the last device registration 500 ms
+// after that connection is made.
 //
 // Over it: the handshake with the device's random value, the device's registration,
 // compliance records, the therapist code, notes, log and trace, the routing of the alert
@@ -204,6 +205,8 @@ private:
     std::string devicerand_Str;
     std::string sBuffer;          // the address to register
     bool registered_ = false;     // a sentAdress with an address has been made this run
+    // A reconnection was started: the registration is repeated once it has connected.
+    bool registrationRepeatDue_ = false;
     bool bln_sentAppInfoAS = false;
 
     std::deque<QueuedFrame> socketSendArr;

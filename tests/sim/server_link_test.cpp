@@ -139,6 +139,51 @@ TEST_F(LinkServerTest, ReconnectsAfter15SecondsAndRepeatsTheRegistration) {
     EXPECT_EQ(socketStatus(), Stati::SENDADRESSOK);
 }
 
+TEST_F(LinkServerTest, ASlowReconnectionRegistersAgainOnlyAfterTheConnect) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    net.setConnectDelay(800);  // longer than the registration's 500 ms delay
+    advance(15000 + 500);
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    advance(300);
+    ASSERT_TRUE(link->isConnected());
+    advance(500 + 500 + 2000);  // address timer, pacing, the server's answers
+    EXPECT_EQ(countReceived("rnd"), 2u);
+    EXPECT_EQ(countReceived("address"), 2u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+    // Frames after it are under the device vector the server took with the "rnd".
+    EXPECT_TRUE(link->sendComplianceData("after the reconnection"));
+    advance(1000);
+    ASSERT_EQ(countReceived("compliance"), 1u);
+    EXPECT_EQ(server->received().back().daten, "after the reconnection");
+
+    // A close before the repeat is made: the next connection makes it, once.
+    server->dropConnections();
+    runDue();
+    net.setConnectDelay(0);
+    advance(15000);
+    ASSERT_TRUE(link->isConnected());
+    server->dropConnections();
+    runDue();
+    advance(15000 + 500 + 500 + 2000);
+    EXPECT_EQ(countReceived("rnd"), 3u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+}
+
+TEST_F(LinkServerTest, ARegistrationWhileConnectingIsMadeOnceConnected) {
+    net.setConnectDelay(800);
+    makeLink();
+    EXPECT_FALSE(link->sentAdress(kDeviceA, installedDoc, installed, kRandomA));
+    advance(800);
+    ASSERT_TRUE(link->isConnected());
+    advance(500 + 500 + 2000);
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    EXPECT_EQ(countReceived("address"), 1u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+}
+
 TEST_F(LinkServerTest, ACloseAndAnIOErrorInARowReconnectOnce) {
     connectAndRegister();
     server->dropConnections();

@@ -181,6 +181,16 @@ TEST_F(UpdateTest, TheWatchdogShowsTheTimeOutAlertAndItsCancelEndsTheUpdate) {
     EXPECT_EQ(countReceived("UPDATE CANCEL"), 1u);
 }
 
+TEST_F(UpdateTest, AnUpdateAskedForWhileClosedAnswersNotConnectedAndStartsNoWatchdog) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    EXPECT_FALSE(link->aktiviereUpdate());
+    advance(61000);
+    EXPECT_EQ(alert.shown, 0);
+    EXPECT_EQ(countReceived("aktiviereUpdate"), 0u);
+}
+
 TEST_F(UpdateTest, TheSettingsAskForTheSchemaAndGetTheirAnswerOnConfigSym) {
     connectAndRegister();
     link->getOutXmlVersion(true);
