@@ -311,6 +311,57 @@ TEST_F(LinkServerTest, OutXmlAddressAndAcceptUpdateBeforeAPassedHandshakeAreIgno
     EXPECT_TRUE(server->received().empty());
 }
 
+TEST_F(LinkServerTest, TheServerTakesComplianceOnlyFromARegisteredDeviceAndRegistersNoZeroAddress) {
+    // A peer of its own, to send what the app never would.
+    auto peer = net.makeSocket();
+    peer->connect(kServerHost, 3000);
+    runDue();
+    ASSERT_TRUE(peer->isConnected());
+    FrameCipher cipher(LinkSettings::kDefaultKey, LinkSettings::kDefaultVector);
+    const auto send = [&](const std::string& name, const std::string& daten) {
+        ASSERT_TRUE(peer->write(cipher.encrypt(link::recordJson(name, daten, ""))));
+        runDue();
+    };
+    const auto linesWith = [this](const std::string& text) {
+        return std::count_if(serverLines.begin(), serverLines.end(),
+                             [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    send("compliance", "before the handshake");
+    send("rnd", kRandomA);
+    cipher.setVector(cutDigest(kRandomA));
+    send("compliance", "before the registration");
+    send("address", "");
+    send("address", "00:00:00:00:00:00");
+    send("compliance", "after a zero address");
+    EXPECT_EQ(linesWith("without a registration; refused"), 3);
+    EXPECT_EQ(linesWith("registration of no device address"), 2);
+    EXPECT_TRUE(server->complianceRecords().empty());
+
+    send("address", kDeviceA);
+    send("compliance", "registered");
+    EXPECT_EQ(server->complianceRecords(), (std::vector<std::string>{"registered"}));
+}
+
+TEST_F(LinkServerTest, EveryTextKeyTheServerSendsHasATextInEveryLanguageOfTheShippedCatalogue) {
+    pugi::xml_document shipped;
+    ASSERT_TRUE(shipped.load_file((sourceDir() + "/assets/progs.xml").c_str()));
+    const pugi::xml_node languages = shipped.document_element().child("knotenSprache");
+    const sim::SimServerOptions defaults;
+    for (const std::string& key : {defaults.keyAcceptedText, defaults.keyRefusedText}) {
+        SCOPED_TRACE(key);
+        const pugi::xml_node row =
+            shipped.document_element().find_child([&key](pugi::xml_node n) { return key == n.child_value("KEY"); });
+        ASSERT_TRUE(row);
+        int texts = 0;
+        for (pugi::xml_node lang = languages.first_child(); lang; lang = lang.next_sibling()) {
+            if (std::string(lang.name()) == "KEY") continue;
+            EXPECT_STRNE(row.child_value(lang.name()), "") << lang.name();
+            ++texts;
+        }
+        EXPECT_EQ(texts, 14);
+    }
+}
+
 TEST_F(LinkServerTest, NotesAreEchoedAndShownAsPlainText) {
     connectAndRegister();
     const std::string note = "<b>Termin</b> morgen \xC3\xBC";
