@@ -44,10 +44,14 @@ std::string firstLineBreak(std::string text) {
     return text;
 }
 
-// The app's alert dialog as the link uses it.
+// The app's alert dialog as the link uses it. The controller owns the dialog; one held by a
+// shared pointer is watched, so its going is noticed (gone()) without a word from the owner.
 class AlertSymLinkAlert : public LinkAlert {
 public:
-    explicit AlertSymLinkAlert(alert_sym& alert) : alert_(alert) {}
+    explicit AlertSymLinkAlert(alert_sym& alert) : alert_(alert), watched_(alert.weak_from_this()) {
+        watching_ = !watched_.expired();
+    }
+    bool gone() const override { return watching_ && watched_.expired(); }
     void setSignalReceiver(const std::string& name) override { alert_.setSignalReceiver(name); }
     void setAlertNotificatonString(const std::string& ok, const std::string& cancel, const std::string& no) override {
         alert_.setAlertNotificatonString(ok, cancel, no);
@@ -59,6 +63,8 @@ public:
 
 private:
     alert_sym& alert_;
+    std::weak_ptr<DisplayObject> watched_;
+    bool watching_ = false;
 };
 
 }  // namespace
@@ -452,7 +458,11 @@ void KvtSocket::onSendNoteKey(const link::Json& record) {
 void KvtSocket::setErrorStrings(ErrorStrings* texts) { myError = texts; }
 
 void KvtSocket::setAlertDialog(LinkAlert* alert) {
-    if (!alert) return;
+    if (!alert) {
+        // The dialog goes: nothing of it is used from now on.
+        alert_mc = nullptr;
+        return;
+    }
     const bool sameDialog = alert == alert_mc;
     alert_mc = alert;
     alert_mc->setSignalReceiver(kReceiverName);
@@ -486,7 +496,7 @@ std::string KvtSocket::errorText(const std::string& key) const { return myError 
 void KvtSocket::outAlert(const std::string& key1, const std::string& text2, const std::string& text3,
                          const std::string& key4, const std::string& ok, const std::string& cancel,
                          const std::string& no, bool showOk, bool showCancel, bool showNo) {
-    if (!alert_mc) {
+    if (!alert_mc || alert_mc->gone()) {
         warn("outAlert", "no alert dialog to show");
         return;
     }
@@ -718,8 +728,15 @@ void KvtSocket::catalogueWriteFailed() {
 // ---------------------------------------------------------------- alert dialog of the app
 
 void KvtSocket::setAlert_mc(AlertSym* alert) {
-    if (!alert) return;
-    if (alert == alertSym_) {
+    if (!alert) {
+        // The controller's dialog goes: its adapter with it.
+        if (ownedAlertAdapter_ && alert_mc == ownedAlertAdapter_.get()) alert_mc = nullptr;
+        ownedAlertAdapter_.reset();
+        alertSym_ = nullptr;
+        return;
+    }
+    // A new dialog at the address of one that went is a dialog of its own.
+    if (alert == alertSym_ && ownedAlertAdapter_ && !ownedAlertAdapter_->gone()) {
         alert->setSignalReceiver(kReceiverName);
         return;
     }

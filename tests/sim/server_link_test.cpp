@@ -422,6 +422,38 @@ TEST_F(LinkServerTest, TheAppsDialogHandedTwiceAnswersOnce) {
     EXPECT_EQ(alert.shown, 0);
 }
 
+TEST_F(LinkServerTest, ADialogThatGoesIsNoLongerUsed) {
+    connectAndRegister();
+    const auto noteAndCountWarnings = [this] {
+        traceLines.clear();
+        server->sendNote("Hallo");
+        advance(1000);
+        return std::count_if(traceLines.begin(), traceLines.end(), [](const std::string& l) {
+            return l.find("no alert dialog to show") != std::string::npos;
+        });
+    };
+    // Held by a shared pointer: its going is seen without a word.
+    auto shared = std::make_shared<alert_sym>();
+    link->setAlert_mc(shared.get());
+    shared.reset();
+    EXPECT_EQ(noteAndCountWarnings(), 1);
+    // Held otherwise: the owner says so.
+    auto owned = std::make_unique<alert_sym>();
+    link->setAlert_mc(owned.get());
+    EXPECT_EQ(noteAndCountWarnings(), 0);
+    EXPECT_TRUE(owned->visible());
+    link->setAlert_mc(nullptr);
+    owned.reset();
+    EXPECT_EQ(noteAndCountWarnings(), 1);
+    // A dialog of the link's own interface.
+    link->setAlertDialog(&alert);
+    EXPECT_EQ(noteAndCountWarnings(), 0);
+    EXPECT_EQ(alert.shown, 1);
+    link->setAlertDialog(nullptr);
+    EXPECT_EQ(noteAndCountWarnings(), 1);
+    EXPECT_EQ(alert.shown, 1);
+}
+
 TEST_F(LinkServerTest, TraceTextsLeaveOnceAfterTheLastCall) {
     connectAndRegister();
     server->clearReceived();
