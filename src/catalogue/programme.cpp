@@ -399,7 +399,7 @@ void Programme::dispatchProgramme(const std::string& value) {
 }
 
 void Programme::dispatchError(const std::string& key) {
-    meinSampleError event(meinSampleError::SAMPLE_ERROR, true, false, myError.getGuiText(key));
+    meinSampleError event(meinSampleError::SAMPLE_ERROR, true, true, myError.getGuiText(key));
     dispatchEvent(event);
 }
 
@@ -431,7 +431,12 @@ void Programme::buildProgrammeTables() {
         std::vector<std::string> row;
         for (const char* element : kColumnElements) row.push_back(childText(p, element));
         values_.push_back(std::move(row));
-        ParameterRow param{5, 0, 0, 0, 5, 0, 0, 0, 5, 5, n};
+        ParameterRow param{};
+        param[parameter_offset::kCode] = kWriteParameterCode;
+        param[parameter_offset::kAmplitude] = 5;
+        param[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = 5;
+        param[parameter_offset::kMinutes] = 5;
+        param[parameter_offset::kProgLow] = n;
         paramRows_.push_back(param);
     }
 }
@@ -440,13 +445,14 @@ void Programme::makeDeztoHex() {
     for (std::size_t n = 0; n < paramRows_.size() && n < values_.size(); ++n) {
         ParameterRow& row = paramRows_[n];
         const auto& v = values_[n];
-        row[3] = toInt(v[STROMFORM]);
-        row[4] = toInt(v[AMPLITUDE]);
+        row[parameter_offset::kForm] = toInt(v[STROMFORM]);
+        row[parameter_offset::kAmplitude] = toInt(v[AMPLITUDE]);
         const double frequency = toNumber(v[FREQUENZ]);
         if (!frequencyInRange(frequency, 10)) traceOutOfRange(v[FREQUENZ]);
         const auto freq = make4BytesFromNumber(frequency, 10);
-        for (std::size_t i = 0; i < 4; ++i) row[5 + i] = freq[i];
-        row[9] = toInt(v[DAUER]);
+        for (std::size_t i = 0; i < parameter_offset::kFrequencyBytes; ++i)
+            row[parameter_offset::kFrequency + i] = freq[i];
+        row[parameter_offset::kMinutes] = toInt(v[DAUER]);
     }
 }
 
@@ -632,7 +638,7 @@ std::string Programme::getHilfeTextByName(const std::string& name) {
 
 std::string Programme::getDauerByName(const std::string& name) {
     const ParameterRow& row = getProgByName(name);
-    return std::to_string(row[9]) + " " + myError.getGuiText("min");
+    return std::to_string(row[parameter_offset::kMinutes]) + " " + myError.getGuiText("min");
 }
 
 std::string Programme::getURLTextByName(const std::string& name) {

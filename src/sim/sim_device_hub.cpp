@@ -83,16 +83,16 @@ void SimDeviceHub::handleSender(const Value& record) {
     const std::string value = record.get("value").toString();
     const std::string address = record.get("address").asText();
 
-    if (key == "WRITE" && value == "DISCONNECTED" && autoReconnect_) {
+    if (key == device::WRITE && value == device::DISCONNECTED && autoReconnect_) {
         std::vector<std::string> down;
         for (const auto& [a, e] : engines_)
             if (!e->DeviceInfo.connected) down.push_back(a);
         BLeConnect(down);
-    } else if (key == "STEPPINGENDE" && autoStart_) {
+    } else if (key == device::STEPPINGENDE && autoStart_) {
         bool stepping = false;
         for (const auto& [a, e] : engines_) stepping = stepping || e->DeviceInfo.stepping;
         if (!stepping) GeneratorStart(runAddresses_);
-    } else if (key == "GATT" && value == "GATT_CLOSED") {
+    } else if (key == device::GATT && value == device::GATT_CLOSED) {
         auto it = engines_.find(address);
         if (it != engines_.end()) {
             it->second->signal.remove(this);

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "catalogue/parameter_row.h"
 #include "device/bluetooth_core.h"
 #include "device/command_table.h"
 #include "device/device.h"
@@ -34,12 +35,7 @@ long wholeNumber(const pugi::xml_node& n, const char* child) {
 // The row as the connection screen completes it: the programme number's low byte in byte
 // 10 and its bits 8 to 11 in the high nibble of byte 5, the step count in bytes 11 and 12.
 void complete(ScenarioProgramme& p) {
-    const int count = static_cast<int>(p.steps.steps.size());
-    p.row[frame_offset::kCode] = code::kWriteParameter;
-    p.row[10] = static_cast<std::uint8_t>(p.number & 0xFF);
-    p.row[5] = static_cast<std::uint8_t>((((p.number >> 8) & 0x0F) << 4) | (p.row[5] & 0x0F));
-    p.row[11] = static_cast<std::uint8_t>(count % 256);
-    p.row[12] = static_cast<std::uint8_t>((count / 256) % 256);
+    completeParameterRow(p.row, p.number, static_cast<int>(p.steps.steps.size()));
 }
 
 std::string label(std::uint8_t c) {
@@ -63,11 +59,13 @@ std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path,
         ScenarioProgramme out;
         out.number = n;
         out.name = p.attribute("name").value();
-        out.row[3] = static_cast<std::uint8_t>(wholeNumber(p, "Stromform"));
-        out.row[4] = static_cast<std::uint8_t>(wholeNumber(p, "Amplitude"));
+        using namespace parameter_offset;
+        out.row[kForm] = static_cast<std::uint8_t>(wholeNumber(p, "Stromform"));
+        out.row[kAmplitude] = static_cast<std::uint8_t>(wholeNumber(p, "Amplitude"));
         const long tenths = std::lround(std::strtod(p.child("Frequenz").text().as_string("0"), nullptr) * 10);
-        for (int b = 0; b < 4; ++b) out.row[5 + b] = static_cast<std::uint8_t>((tenths >> (8 * (3 - b))) & 0xFF);
-        out.row[9] = static_cast<std::uint8_t>(wholeNumber(p, "Dauer"));
+        for (std::size_t b = 0; b < kFrequencyBytes; ++b)
+            out.row[kFrequency + b] = static_cast<std::uint8_t>((tenths >> (8 * (kFrequencyBytes - 1 - b))) & 0xFF);
+        out.row[kMinutes] = static_cast<std::uint8_t>(wholeNumber(p, "Dauer"));
         if (pugi::xml_node seq = p.child("Sequenzheader").child("Sequenz")) {
             out.steps.gesamtCrc = wholeNumber(seq, "GesamtCRC");
             for (pugi::xml_node s = seq.child("Step"); s; s = s.next_sibling("Step"))
@@ -97,9 +95,9 @@ ScenarioProgramme syntheticProgramme(int number, int minutes, int steps) {
     ScenarioProgramme p;
     p.number = number;
     p.name = "P" + std::to_string(number);
-    p.row[4] = 20;
-    p.row[8] = 100;  // 10 Hz
-    p.row[9] = static_cast<std::uint8_t>(minutes);
+    p.row[parameter_offset::kAmplitude] = 20;
+    p.row[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = 100;  // 10 Hz
+    p.row[parameter_offset::kMinutes] = static_cast<std::uint8_t>(minutes);
     for (int i = 0; i < steps; ++i) p.steps.steps.push_back({1, 0, 80 + i % 40, 5 + i % 10, 15});
     p.steps.gesamtCrc = 0x4D49;
     complete(p);
@@ -190,7 +188,7 @@ bool DeviceScenario::connect() {
     const bool ok = waitFor(
         [this] {
             for (const auto& a : addresses_)
-                if (hub_->count("READMESSWERTE", "", a) == 0) return false;
+                if (hub_->count(device::READMESSWERTE, "", a) == 0) return false;
             return true;
         },
         10000);
@@ -260,9 +258,9 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
 
 std::vector<double> DeviceScenario::readValues() {
     std::vector<double> out;
-    const std::size_t before = hub_->reportsOf("READMESSWERTE").size();
+    const std::size_t before = hub_->reportsOf(device::READMESSWERTE).size();
     hub_->forEach(addresses_, [](device& d) { d.ReadMesswerte(); });
-    waitFor([&] { return hub_->reportsOf("READMESSWERTE").size() >= before + addresses_.size(); }, 5000);
+    waitFor([&] { return hub_->reportsOf(device::READMESSWERTE).size() >= before + addresses_.size(); }, 5000);
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
         const device* e = hub_->engine(addresses_[i]);
         const double rest = e ? e->DeviceInfo.behandungsdauer : -1;
@@ -279,10 +277,10 @@ std::vector<double> DeviceScenario::readValues() {
 }
 
 bool DeviceScenario::stop() {
-    const int before = hub_->count("STOPGENERATOR");
+    const int before = hub_->count(device::STOPGENERATOR);
     hub_->forEach(addresses_, [](device& d) { d.GeneratorStop(); });
     const bool ok = waitFor(
-        [&] { return hub_->count("STOPGENERATOR") >= before + static_cast<int>(addresses_.size()); }, 5000);
+        [&] { return hub_->count(device::STOPGENERATOR) >= before + static_cast<int>(addresses_.size()); }, 5000);
     log(std::string("stopped ") + (ok ? "yes" : "no"));
     return ok;
 }
