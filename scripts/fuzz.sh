@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${MIVRA_FUZZ_BUILD_DIR:-build-fuzz}
-targets=(device_answer catalogue server_frame server_record settings html)
+targets=(device_answer catalogue server_frame server_record sim_server settings html)
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
