@@ -57,6 +57,19 @@ void forEachElement(pugi::xml_node top, Visit visit) {
     }
 }
 
+// Whether no element lies deeper than maxDepth, the root counted. Counts at most maxDepth
+// ancestors of each element, without recursion: the queries that later run over the document
+// recurse once a level.
+bool elementNestingWithin(const pugi::xml_document& doc, int maxDepth) {
+    bool within = true;
+    forEachElement(doc, [&within, maxDepth](pugi::xml_node e) {
+        int depth = 0;
+        for (pugi::xml_node n = e; n && n.type() == pugi::node_element && within; n = n.parent())
+            if (++depth > maxDepth) within = false;
+    });
+    return within;
+}
+
 // Whether the start tag whose name begins at `at` ends in "/>"; quoted attribute values may
 // hold either character.
 bool endsSelfClosed(std::string_view text, std::size_t at) {
@@ -85,7 +98,7 @@ bool isEmptyElement(pugi::xml_node e) {
 bool parseCatalogue(const std::string& text, pugi::xml_document& doc) {
     doc.reset();
     const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r || !doc.document_element()) {
+    if (!r || !doc.document_element() || !elementNestingWithin(doc, kMaxElementNesting)) {
         doc.reset();
         return false;
     }

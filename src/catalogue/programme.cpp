@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -62,11 +63,22 @@ double toNumber(const std::string& text) {
     return v;
 }
 
-// A whole number as the runtime's int(): NaN gives 0, others are truncated.
+// A number of the catalogue that no integer it becomes can hold counts as absent.
+void traceOutOfRange(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    trace("12.17 catalogue_package Programme.number", "Zahl ausserhalb des Bereichs: " + text.substr(0, kShown));
+}
+
+// A whole number as the runtime's int(): truncated; missing text, NaN and numbers outside
+// the range of int (traced) give 0.
 int toInt(const std::string& text) {
-    const double v = toNumber(text);
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(static_cast<long long>(v));
+    const double v = std::trunc(toNumber(text));
+    if (std::isnan(v)) return 0;
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())) {
+        traceOutOfRange(text);
+        return 0;
+    }
+    return static_cast<int>(v);
 }
 
 std::unique_ptr<Programme>& instanceSlot() {
@@ -439,17 +451,25 @@ void Programme::makeDeztoHex() {
         const auto& v = values_[n];
         row[parameter_offset::kForm] = toInt(v[STROMFORM]);
         row[parameter_offset::kAmplitude] = toInt(v[AMPLITUDE]);
-        const auto freq = make4BytesFromNumber(toNumber(v[FREQUENZ]), 10);
+        const double frequency = toNumber(v[FREQUENZ]);
+        if (!frequencyInRange(frequency, 10)) traceOutOfRange(v[FREQUENZ]);
+        const auto freq = make4BytesFromNumber(frequency, 10);
         for (std::size_t i = 0; i < parameter_offset::kFrequencyBytes; ++i)
             row[parameter_offset::kFrequency + i] = freq[i];
         row[parameter_offset::kMinutes] = toInt(v[DAUER]);
     }
 }
 
+bool Programme::frequencyInRange(double number, double factor) {
+    const double product = number * factor;
+    // llround's range: beyond it no whole number of units exists to take the low digits of.
+    return std::isnan(number) || (product > -kWholeUnitsLimit && product < kWholeUnitsLimit);
+}
+
 std::array<int, 4> Programme::make4BytesFromNumber(double number, double factor) {
     std::array<int, 4> bytes{0, 0, 0, 0};
     const double product = number * factor;
-    if (!std::isfinite(product) || product < 0) return bytes;
+    if (!std::isfinite(product) || product < 0 || !frequencyInRange(number, factor)) return bytes;
     // Whole units (tenths of a hertz for frequencies); digits beyond 32 bits are dropped.
     const auto whole = static_cast<unsigned long long>(std::llround(product)) & 0xFFFFFFFFULL;
     for (int i = 0; i < 4; ++i) bytes[3 - i] = static_cast<int>((whole >> (8 * i)) & 0xFF);
@@ -466,6 +486,10 @@ std::uint32_t Programme::parseColor(const std::string& text) {
     else
         v = std::strtoull(t.c_str(), &end, 10);
     if (end == nullptr || *end != '\0') return 0;
+    if (v > std::numeric_limits<std::uint32_t>::max()) {
+        traceOutOfRange(t);
+        return 0;
+    }
     return static_cast<std::uint32_t>(v);
 }
 
@@ -710,8 +734,7 @@ void Programme::komprimiereSeiten() {
         pagePlaces_.emplace_back(kept);
         ++kept;
     }
-    const double docTotal = toNumber(childText(seiten, "totalGalleryItems"));
-    const int docValue = std::isnan(docTotal) ? 0 : static_cast<int>(docTotal);
+    const int docValue = toInt(childText(seiten, "totalGalleryItems"));
     total.text().set(std::to_string(docValue < kept ? docValue : kept).c_str());
     pageListBuilt_ = true;
 

@@ -243,6 +243,40 @@ TEST_F(DisplayTextTest, HtmlSubsetKeepsTextAndDropsEverythingThatWouldLoad) {
     }
 }
 
+TEST_F(DisplayTextTest, HtmlStretchesOfOneStyleJoinAndLongTextIsCut) {
+    const auto repeat = [](const std::string& piece, std::size_t bytes) {
+        std::string out;
+        while (out.size() < bytes) out += piece;
+        return out;
+    };
+    TextField f;
+    f.setWordWrap(true);
+    f.setMultiline(true);
+    f.setFieldSize(400, 100);
+    // Neighbouring tags of one style are one stretch, also across nesting and empty tags.
+    f.setHtmlText(repeat("<b>x</b><b>y</b><b><i></i></b>", 64 * 1024));
+    EXPECT_EQ(f.stretchCount(), 1u);
+    EXPECT_EQ(f.text(), repeat("xy", f.text().size()));
+    f.setHtmlText("<b>a</b>b<b>c</b><font color=\"#ff0000\">d</font><font color=\"#00ff00\">e</font>");
+    EXPECT_EQ(f.stretchCount(), 4u);
+
+    // 128 KiB of alternating one-character stretches: cut at the stretch cap.
+    f.setHtmlText(repeat("<b>x</b><i>y</i>", 128 * 1024));
+    EXPECT_EQ(f.stretchCount(), TextField::kMaxStretches);
+    EXPECT_EQ(f.text().size(), TextField::kMaxStretches);
+    EXPECT_GT(f.numLines(), 0);
+
+    // Plain text beyond the unit cap; a character of two units is not split.
+    f.setHtmlText(repeat("abc ", 40 * 1024));
+    EXPECT_EQ(f.text().size(), static_cast<std::size_t>(TextField::kMaxShownUnits));
+    f.setHtmlText(std::string(TextField::kMaxShownUnits - 1, 'a') + "\U0001F600<b>z</b>");
+    EXPECT_EQ(f.text(), std::string(TextField::kMaxShownUnits - 1, 'a'));
+    EXPECT_EQ(f.stretchCount(), 0u);
+    f.setHtmlText(std::string(TextField::kMaxShownUnits - 2, 'a') + "<b>\U0001F600</b>");
+    EXPECT_EQ(f.text().size(), static_cast<std::size_t>(TextField::kMaxShownUnits - 2 + 4));
+    EXPECT_EQ(f.stretchCount(), 1u);
+}
+
 TEST_F(DisplayTextTest, ScrollModelByLines) {
     TextField f;
     f.setDefaultTextFormat(TextFormat("Avenir_Next", 16, 0));

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,19 @@ TEST(SignalTest, OrderDuplicatesAndChangesDuringDispatch) {
     s.remove(&ownerA);
     s.dispatch(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "late"}));
+}
+
+TEST(SignalTest, ASignalDestroyedByItsListenerCallsNoFurtherOne) {
+    auto s = std::make_unique<Signal<const std::string&>>();
+    std::vector<std::string> calls;
+    s->add([&](const std::string& v) {
+        calls.push_back("first " + v);
+        s.reset();
+    });
+    s->add([&](const std::string& v) { calls.push_back("second " + v); });
+    s->dispatch("x");
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first x"}));
 }
 
 struct Node : EventDispatcher {

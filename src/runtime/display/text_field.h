@@ -11,7 +11,9 @@
 // htmlText takes a restricted subset and loads nothing: <b>, <i>, <u>, <br>, <p>,
 // <font color=.. size=.. face=..> (a colour for its own stretch; the first font tag's size
 // and face for the whole field), <a> (its text only), and the entities &amp; &lt; &gt; &quot; &apos; &nbsp;
-// and &#N;. Every other tag, <img> included, is dropped with its attributes.
+// and &#N;. Every other tag, <img> included, is dropped with its attributes. Neighbouring
+// tags of one style make one stretch; text beyond kMaxShownUnits or beyond the first
+// kMaxStretches styled stretches is cut off (with a warning), which no help text reaches.
 
 #include <QFont>
 #include <cstdint>
@@ -153,6 +155,11 @@ public:
 
     // Gutter between the box and the text, in units, on every side.
     static constexpr double kGutter = 2;
+    // Caps of what htmlText shows: UTF-16 units of text, and styled stretches.
+    static constexpr int kMaxShownUnits = 32 * 1024;
+    static constexpr std::size_t kMaxStretches = 512;
+    // The styled stretches of the text set by htmlText.
+    std::size_t stretchCount() const { return spans_.size(); }
 
 private:
     void relayout();
@@ -170,6 +177,8 @@ private:
     // The layout paintContent draws, made once and kept until the text, its format or the
     // box change (relayout drops it), or the password display is switched.
     const QTextLayout& drawnLayout() const;
+    static bool sameStyle(const Span& a, const Span& b);
+    static void capShownText(std::string& text, std::vector<Span>& spans);
 
     std::string text_;
     std::vector<Span> spans_;
