@@ -923,7 +923,6 @@ TEST_F(DeviceTest, EveryLinkLossEndsThePollAndTheTimeouts) {
         SCOPED_TRACE(std::string(r.name) + (intensity ? ", intensity change in flight" : ", read in flight"));
         hub.reset();
         hub = std::make_unique<sim::SimDeviceHub>(catalogue);
-        hub->setAutoReconnect(false);
         radio->faults(kA).disconnectState = r.report == std::string("GATT_DISCONNECTED")
                                                 ? ble::kStateDisconnected
                                                 : ble::kStateDisconnectNok;  // the link itself stays up
