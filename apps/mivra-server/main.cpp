@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "catalogue/link_settings.h"
+#include "catalogue/link_update.h"
 #include "runtime/loop.h"
 #include "runtime/socket.h"
 #include "sim/sim_server.h"
@@ -37,6 +38,8 @@ const char* kHelp =
     "                       per record (default mivra-compliance.jsonl)\n"
     "  --config-type TYPE   configuration type sent with each registration answer\n"
     "  --mask MASK          button mask sent with an offered catalogue\n"
+    "  --empty-elements F   writes the empty elements of an offered catalogue as\n"
+    "                       <x/> (F short) or <x></x> (F long); default: as its file\n"
     "  --schema N           catalogue schema version served (default 1)\n"
     "  --key KEY            AES key, 16 characters (default: MIVRA_LINK_KEY, else the\n"
     "                       development key the app uses by default)\n"
@@ -111,6 +114,13 @@ int main(int argc, char** argv) {
         } else if (a == "--mask") {
             if (!need("a mask")) return kUsage;
             options.mask = v;
+        } else if (a == "--empty-elements") {
+            if (!need("short or long")) return kUsage;
+            if (v != "short" && v != "long") {
+                std::cerr << "mivra-server: --empty-elements takes short or long, not " << v << "\n";
+                return kUsage;
+            }
+            options.emptyElements = v == "long" ? link::EmptyForm::Long : link::EmptyForm::Short;
         } else if (a == "--schema") {
             if (!need("a number")) return kUsage;
             try {

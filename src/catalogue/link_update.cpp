@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -37,6 +38,46 @@ double partValue(const std::string& part) {
     return out;
 }
 
+// Visits every element below `top` in document order. The visit may add a text child to an
+// element without children or take its only one away.
+template <class Visit>
+void forEachElement(pugi::xml_node top, Visit visit) {
+    pugi::xml_node n = top.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) visit(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != top && !n.next_sibling()) n = n.parent();
+        if (n == top) break;
+        n = n.next_sibling();
+    }
+}
+
+// Whether the start tag whose name begins at `at` ends in "/>"; quoted attribute values may
+// hold either character.
+bool endsSelfClosed(std::string_view text, std::size_t at) {
+    char quote = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return text[i - 1] == '/';
+        }
+    }
+    return true;
+}
+
+// Without content: no children, or one empty text (the long form, see parseCatalogue).
+bool isEmptyElement(pugi::xml_node e) {
+    const pugi::xml_node c = e.first_child();
+    return !c || (c == e.last_child() && c.type() == pugi::node_pcdata && *c.value() == '\0');
+}
+
 }  // namespace
 
 bool parseCatalogue(const std::string& text, pugi::xml_document& doc) {
@@ -46,6 +87,13 @@ bool parseCatalogue(const std::string& text, pugi::xml_document& doc) {
         doc.reset();
         return false;
     }
+    // The parser makes "<x></x>" and "<x/>" alike: an element without children. The long
+    // form gets an empty text child, which the writer puts out as "<x></x>" again.
+    forEachElement(doc, [&text](pugi::xml_node e) {
+        if (e.first_child()) return;
+        const std::ptrdiff_t at = e.offset_debug();  // where its name stands in `text`
+        if (at >= 0 && !endsSelfClosed(text, static_cast<std::size_t>(at))) e.append_child(pugi::node_pcdata);
+    });
     return true;
 }
 
@@ -53,6 +101,14 @@ std::string compactXml(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "", kCompactFormat, pugi::encoding_utf8);
     return out.str();
+}
+
+void setEmptyForm(pugi::xml_document& doc, EmptyForm form) {
+    forEachElement(doc, [form](pugi::xml_node e) {
+        if (!isEmptyElement(e)) return;
+        if (form == EmptyForm::Long && !e.first_child()) e.append_child(pugi::node_pcdata);
+        if (form == EmptyForm::Short && e.first_child()) e.remove_child(e.first_child());
+    });
 }
 
 std::string coveredText(const std::string& documentText) {
@@ -77,6 +133,7 @@ void setMask(pugi::xml_document& doc, const std::string& mask) {
     pugi::xml_node root = doc.document_element();
     pugi::xml_node node = root.child("mask");
     if (!node) node = root.prepend_child("mask");
+    if (mask == node.text().get()) return;  // an empty mask keeps its form
     node.text().set(mask.c_str());
 }
 

@@ -15,13 +15,23 @@ inline constexpr std::string_view kHashEnd = "</hash>";
 // Put before the installed catalogue's text when it is uploaded ("devXml").
 inline constexpr std::string_view kUploadDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
-// Parses a received catalogue: whitespace-only text between elements is dropped.
-// False when the text is no document with a root element.
+// Parses a received catalogue: whitespace-only text between elements is dropped. An element
+// without content keeps the form it was written in: "<x></x>" holds an empty text, "<x/>"
+// nothing. False when the text is no document with a root element.
 bool parseCatalogue(const std::string& text, pugi::xml_document& doc);
 
-// The compact form: no XML declaration, no added line breaks or indentation. A document
-// parsed from compact text serialises back to the identical text.
+// The compact form: no XML declaration, no added line breaks or indentation; an element
+// without content is written in the form it came in. A document parsed from compact text
+// serialises back to the identical text.
 std::string compactXml(const pugi::xml_document& doc);
+
+// The two ways of writing an element without content.
+enum class EmptyForm {
+    Short,  // <x/>
+    Long,   // <x></x>
+};
+// Puts every element of the document without content into one form.
+void setEmptyForm(pugi::xml_document& doc, EmptyForm form);
 
 // The text the integrity tag covers: after the first "</hash>" up to a second one, if
 // any, else to the end; "" when the text holds no "</hash>".
@@ -31,7 +41,7 @@ std::string coveredText(const std::string& documentText);
 std::string versionOf(const pugi::xml_document& doc);  // version/nr
 std::string tagOf(const pugi::xml_document& doc);      // hash/tag
 std::string maskOf(const pugi::xml_document& doc);     // mask
-// Replaces the mask's text (makes the element when missing).
+// Replaces the mask's text (makes the element when missing; leaves it when it holds that text).
 void setMask(pugi::xml_document& doc, const std::string& mask);
 // Puts a tag into hash/tag (making both when missing).
 void setTag(pugi::xml_document& doc, const std::string& tag);

@@ -387,7 +387,7 @@ void Programme::dispatchProgramme(const std::string& value) {
 }
 
 void Programme::dispatchError(const std::string& key) {
-    meinSampleError event(meinSampleError::SAMPLE_ERROR, true, false, myError.getGuiText(key));
+    meinSampleError event(meinSampleError::SAMPLE_ERROR, true, true, myError.getGuiText(key));
     dispatchEvent(event);
 }
 

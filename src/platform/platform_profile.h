@@ -1,6 +1,6 @@
 #pragma once
 // The phone this process plays: operating system, version, brand, model and the user's
-// preferred languages. The stand-ins of the location, system-information, toast, permission
+// preferred languages, and the app's id and build kind. The stand-ins of the location, system-information, toast, permission
 // and notification extensions answer from it. It defaults to an Android phone, so that the
 // app's phone paths (toasts, the permission walk, notifications) run on the desktop too.
 
@@ -20,6 +20,10 @@ struct PhoneProfile {
     std::string manufacturer = "Google";
     std::vector<std::string> languages = {"de-DE", "en-US"};
     bool locationEnabled = true;
+    // The app as the runtime knows it: its application id, and whether the runtime is a
+    // debugging build (then errors also show as toasts and the version line says so).
+    std::string applicationId = "com.mivra.app";
+    bool debugBuild = false;
 
     // The runtime's platform-and-version text: the platform's code first ("AND", "IOS", "LNX"),
     // then the version's numbers joined by ",", as in "AND 13,0,0,0".

@@ -2,10 +2,9 @@
 // The app's listings in the phones' stores, opened in the external browser from the
 // second start page when this app version can no longer serve.
 //
-// The two addresses are settings with defaults; the opener is the platform's external
-// browser (the desktop's browser here) and can be replaced, so tests record the call.
+// The two addresses are settings with defaults; they open through the platform's
+// external browser (platform/browser.h), which tests replace by its recording fake.
 
-#include <functional>
 #include <string>
 
 namespace mivra {
@@ -15,10 +14,8 @@ struct StoreListing {
     static std::string& appStoreUrl();
 
     // Opens the address outside the app; throws std::runtime_error when it cannot.
-    using Opener = std::function<void(const std::string& url)>;
-    static void setOpener(Opener opener);
     static void open(const std::string& url);
-    // Back to the defaults (tests).
+    // Back to the default addresses (tests).
     static void reset();
 };
 

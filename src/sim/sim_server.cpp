@@ -176,6 +176,7 @@ std::optional<SimServer::Catalogue> SimServer::newestCatalogue() const {
         }
         const std::string version = link::versionOf(doc);
         if (best && !link::receivedIsGreater(version, best->version)) continue;
+        if (options_.emptyElements) link::setEmptyForm(doc, *options_.emptyElements);
         // The server is where catalogues are issued: it tags the form that travels.
         link::setTag(doc, link::FrameCipher::makeHash(link::coveredText(link::compactXml(doc))));
         best = Catalogue{version, link::compactXml(doc), name.toStdString()};

@@ -24,6 +24,7 @@
 
 #include "catalogue/link_frame.h"
 #include "catalogue/link_settings.h"
+#include "catalogue/link_update.h"
 #include "runtime/socket.h"
 
 namespace mivra::sim {
@@ -40,6 +41,8 @@ struct SimServerOptions {
     std::string outprogsxmltype;
     // The button mask sent with an offered catalogue (`masc`); "" sends none.
     std::string mask;
+    // How an offered catalogue writes its elements without content; none: as its file does.
+    std::optional<link::EmptyForm> emptyElements;
     // The catalogue schema the server serves ("outxmlversion").
     int schemaVersion = 1;
     // Text keys named in "sendNoteKey" for an accepted and a refused therapist code.

@@ -32,3 +32,5 @@ expect(1 "" "${TOOL}" link decode --iv "0000000000000000" INPUT_FILE "${WORK}/fr
 # mivra-server: help explains itself, an unknown option is bad usage.
 expect(0 "usage: mivra-server" "${SERVER}" --help)
 expect(2 "" "${SERVER}" --no-such-option)
+expect(0 "usage: mivra-server" "${SERVER}" --empty-elements long --help)
+expect(2 "" "${SERVER}" --empty-elements none)

@@ -156,6 +156,43 @@ TEST(LinkCatalogue, CompactFormRoundTripsAndDropsLayout) {
     EXPECT_FALSE(parseCatalogue("<a><b></a>", none));
 }
 
+TEST(LinkCatalogue, EmptyElementsKeepTheFormTheyCameIn) {
+    struct Row {
+        const char* in;
+        const char* out;  // nullptr: the same text
+    } rows[] = {
+        {"<programme><knotenSprache art=\"GuiText\"><KEY>k</KEY><GE></GE><EN/><FR></FR></knotenSprache></programme>",
+         nullptr},
+        {"<programme></programme>", nullptr},
+        {"<programme><mask/><hash><tag></tag></hash><p>x<q></q>y<r/></p></programme>", nullptr},
+        // Quoted attribute values may hold "/" and ">"; the writer's own quoting and blanks.
+        {"<programme><a x=\"/>\"></a><c z=\"'\"></c><b y='a/'/><d k=\"v\" /></programme>",
+         "<programme><a x=\"/>\"></a><c z=\"'\"></c><b y=\"a/\"/><d k=\"v\"/></programme>"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        pugi::xml_document doc;
+        ASSERT_TRUE(parseCatalogue(r.in, doc));
+        EXPECT_EQ(compactXml(doc), r.out ? r.out : r.in);
+    }
+
+    // An empty long-form element reads as an empty text, and changing its text works as usual.
+    pugi::xml_document doc;
+    ASSERT_TRUE(parseCatalogue("<programme><mask></mask><m/><hash><tag></tag></hash><GE></GE></programme>", doc));
+    EXPECT_EQ(maskOf(doc), "");
+    EXPECT_EQ(tagOf(doc), "");
+    setMask(doc, "");
+    setTag(doc, "T");
+    EXPECT_EQ(compactXml(doc), "<programme><mask></mask><m/><hash><tag>T</tag></hash><GE></GE></programme>");
+
+    // One form for the whole document, either way; an empty mask kept empty keeps its form.
+    setEmptyForm(doc, EmptyForm::Short);
+    setMask(doc, "");
+    EXPECT_EQ(compactXml(doc), "<programme><mask/><m/><hash><tag>T</tag></hash><GE/></programme>");
+    setEmptyForm(doc, EmptyForm::Long);
+    EXPECT_EQ(compactXml(doc), "<programme><mask></mask><m></m><hash><tag>T</tag></hash><GE></GE></programme>");
+}
+
 TEST(LinkCatalogue, TheTagCoversWhatFollowsTheFirstHashEndOnly) {
     EXPECT_EQ(coveredText("<m>1</m><hash><tag>x</tag></hash><p/></programme>"), "<p/></programme>");
     EXPECT_EQ(coveredText("a</hash>b</hash>c"), "b");

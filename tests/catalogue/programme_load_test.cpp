@@ -298,6 +298,30 @@ TEST_F(ProgrammeLoadTest, AWriteErrorIsReportedAsTheIOErrorAndTheLoadStillComple
     EXPECT_EQ(statuses.back(), "XMLLOADED");  // never CLOSED
 }
 
+TEST_F(ProgrammeLoadTest, ErrorEventsBubbleToTheControllerAndCanBeCancelled) {
+    struct Seen {
+        bool bubbles, cancelable, prevented;
+    };
+    std::vector<Seen> seen;
+    controller.addEventListener(meinSampleError::SAMPLE_ERROR, [&seen](Event& e) {
+        e.preventDefault();
+        seen.push_back({e.bubbles(), e.cancelable(), e.isDefaultPrevented()});
+    });
+    loadCopy(kAddress, "this is no catalogue at all");  // "Hash NOK progs.xml!"
+    const std::string blocker = storageDir() + "/blocked";
+    files::writeAtomically(blocker, "x");
+    Paths::setStorageDir(blocker + "/sub");
+    store().startReadXMLFile(kAddress);  // "IOError XML schreiben!"
+    runDue();
+    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.bubbles);
+        EXPECT_TRUE(s.cancelable);
+        EXPECT_TRUE(s.prevented);
+    }
+}
+
 TEST(ProgrammeVersionTest, VersionTestTable) {
     struct Row {
         const char* version;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "native/perms.h"
+#include "platform/browser.h"
 #include "screens/first_pages.h"
 #include "screens/store_listing.h"
 #include "screens_fixture.h"
@@ -19,10 +20,12 @@ protected:
     FirstPagesTest() {
         fillTexts(kKeys, "GE", {{"agbBasis", "<p>Bitte <b>lesen</b><img src='http://x/y.png'></p>"}});
         StoreListing::reset();
-        StoreListing::setOpener([this](const std::string& url) { opened.push_back(url); });
         setPhone("Android");
     }
-    ~FirstPagesTest() override { StoreListing::reset(); }
+    ~FirstPagesTest() override {
+        StoreListing::reset();
+        platform::Browser::reset();
+    }
     void setPhone(const char* os) {
         pugi::xml_document doc;
         doc.append_child("deviceInfo").append_child("OS_NAME").text().set(os);
@@ -34,7 +37,8 @@ protected:
         });
         return {};
     }
-    std::vector<std::string> opened;
+    platform::RecordingBrowser& browser = platform::Browser::use<platform::RecordingBrowser>();
+    const std::vector<std::string>& opened = browser.opened();
     std::vector<std::string> sent;
 };
 
@@ -76,7 +80,7 @@ TEST_F(FirstPagesTest, StoreVariantsOpenTheStoreAndStay) {
     EXPECT_TRUE(page.visible());
     EXPECT_TRUE(sent.empty());
 
-    StoreListing::setOpener([](const std::string&) { throw std::runtime_error("no browser"); });
+    browser.setFailure("no browser");
     page.logoOk_btn()->dispatchTap();
     EXPECT_TRUE(traced("no browser"));
 }

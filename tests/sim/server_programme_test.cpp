@@ -106,5 +106,45 @@ TEST_F(StoreUpdateTest, ACopyThatFailsToBeWrittenEndsTheUpdateAsACancellation) {
     EXPECT_FALSE(reported("FromKvtSocket|SOCKET|UpdateCancel!"));
 }
 
+// The server writes the empty elements of its catalogue in one form or the other; the app's
+// tag test, its copy and its reload keep that form.
+class EmptyFormUpdateTest : public StoreUpdateTest, public testing::WithParamInterface<link::EmptyForm> {};
+
+TEST_P(EmptyFormUpdateTest, AnOfferWithEmptyElementsIsTakenWrittenAndLoaded) {
+    const bool longForm = GetParam() == link::EmptyForm::Long;
+    offer("newer.xml", makeCatalogue("1.4.0.0", "1",
+                                     "<knotenSprache art=\"GuiText\"><KEY>leer</KEY><GE></GE></knotenSprache>"
+                                     "<seiten><seite><alias>P1</alias><image/></seite></seiten>"));
+    server->options().emptyElements = GetParam();
+    const auto offered = server->newestCatalogue();
+    ASSERT_TRUE(offered);
+    EXPECT_NE(offered->compactText.find(longForm ? "<GE></GE>" : "<GE/>"), std::string::npos);
+    EXPECT_NE(offered->compactText.find(longForm ? "<image></image>" : "<image/>"), std::string::npos);
+
+    store().init(kServerHost);
+    storeLink().setAlertDialog(&alert);
+    store().startReadXMLFile(kDeviceA);
+    runDue();
+    ASSERT_TRUE(store().sentAdress(kDeviceA, kRandomA));
+    advance(8000);
+    EXPECT_FALSE(reported("FromKvtSocket|SOCKET|HashNOKreceived"));
+    ASSERT_EQ(alert.shown, 1);
+    alert.answer("UPDATE OK");
+    advance(3000);
+    ASSERT_TRUE(reported("PROGRAMME|XML|XMLpostUpdate"));
+    EXPECT_EQ(files::read(Paths::inStorage(Programme::copyFileName(kDeviceA))), offered->compactText);
+
+    reports.clear();
+    store().startReadXMLFile(kDeviceA);
+    runDue();
+    EXPECT_TRUE(reported("PROGRAMME|XML|XML geladen!"));
+    EXPECT_EQ(store().progs_version, "1.4.0.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, EmptyFormUpdateTest, testing::Values(link::EmptyForm::Short, link::EmptyForm::Long),
+                         [](const testing::TestParamInfo<link::EmptyForm>& p) {
+                             return p.param == link::EmptyForm::Long ? "Long" : "Short";
+                         });
+
 }  // namespace
 }  // namespace mivra::test

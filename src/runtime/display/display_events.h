@@ -19,6 +19,9 @@ inline constexpr const char* CHANGE = "change";                        // an inp
 inline constexpr const char* SCROLL = "scroll";                        // a field's scrollV or maxScrollV changed
 inline constexpr const char* FOCUS_IN = "focusIn";                     // an input field took the keyboard (bubbles)
 inline constexpr const char* FOCUS_OUT = "focusOut";                   // ... and gave it up (bubbles)
+// A single-line input field's soft keyboard closed: the Done key or the field lost the
+// keyboard (bubbles, after "focusOut").
+inline constexpr const char* SOFT_KEYBOARD_DEACTIVATE = "softKeyboardDeactivate";
 }  // namespace DisplayEvent
 
 // Pointer events: press, move, release and tap (a release on the object pressed).
@@ -76,6 +79,28 @@ public:
     std::string toString() const override { return formatToString("IOErrorEvent", {{"text", text}}); }
 
     std::string text;
+};
+
+// A swipe of the finger across the screen, while the stage takes gestures (see
+// StageSettings::gestureInput): offsetX +1 towards the right, -1 towards the left, 0 for a
+// vertical swipe; offsetY likewise +1 down, -1 up. To the object the swipe began on,
+// bubbling to the stage.
+class GestureEvent : public Event {
+public:
+    static constexpr const char* SWIPE = "gestureSwipe";
+
+    GestureEvent(std::string type, int offsetX, int offsetY, double stageX, double stageY)
+        : Event(std::move(type), true, false), offsetX(offsetX), offsetY(offsetY), stageX(stageX), stageY(stageY) {}
+    std::unique_ptr<Event> clone() const override {
+        return std::make_unique<GestureEvent>(type(), offsetX, offsetY, stageX, stageY);
+    }
+    std::string toString() const override {
+        return formatToString("GestureEvent", {{"offsetX", std::to_string(offsetX)}, {"offsetY", std::to_string(offsetY)}});
+    }
+
+    int offsetX;
+    int offsetY;
+    double stageX, stageY;
 };
 
 }  // namespace mivra

@@ -152,6 +152,7 @@ void Stage::pointerDown(double x, double y) {
     captured_ = target->weak_from_this();
     auto field = std::dynamic_pointer_cast<TextField>(captured_.lock());
     setFocus(field && field->type() == TextField::Type::Input ? field : nullptr);
+    if (settings_.gestureInput) swipes_.press(pointer_, Loop::current().elapsed());
     dispatchPointer(MouseEvent::MOUSE_DOWN, target, x, y);
 }
 
@@ -165,7 +166,10 @@ void Stage::pointerMove(double x, double y) {
 
 void Stage::pointerUp(double x, double y) { release(x, y, true); }
 
-void Stage::pointerCancel() { release(pointer_.x(), pointer_.y(), false); }
+void Stage::pointerCancel() {
+    swipes_.cancel();
+    release(pointer_.x(), pointer_.y(), false);
+}
 
 void Stage::release(double x, double y, bool mayTap) {
     pointer_ = QPointF(x, y);
@@ -176,6 +180,14 @@ void Stage::release(double x, double y, bool mayTap) {
     DisplayObject* under = hitTarget(x, y);
     DisplayObject* target = pressedHere ? pressed.get() : under;
     dispatchPointer(MouseEvent::MOUSE_UP, target, x, y);
+    if (settings_.gestureInput && mayTap) {
+        if (const auto s = swipes_.release(pointer_, Loop::current().elapsed())) {
+            // A swipe is not a tap as well.
+            GestureEvent e(GestureEvent::SWIPE, s->x, s->y, x, y);
+            (pressedHere ? pressed.get() : static_cast<DisplayObject*>(this))->dispatchEvent(e);
+            return;
+        }
+    }
     if (!pressedHere || !mayTap) return;
     // A tap: the release is still on the pressed object (or on something inside it).
     bool onPressed = under == pressed.get();
@@ -183,11 +195,19 @@ void Stage::release(double x, double y, bool mayTap) {
     if (onPressed && pressed->stage() == this) dispatchPointer(MouseEvent::CLICK, pressed.get(), x, y);
 }
 
+void Stage::swipe(int offsetX, int offsetY, double x, double y) {
+    GestureEvent e(GestureEvent::SWIPE, offsetX, offsetY, x, y);
+    hitTarget(x, y)->dispatchEvent(e);
+}
+
 void Stage::setFocus(const std::shared_ptr<TextField>& field) {
     const auto old = focus_.lock();
     if (old == field) return;
     focus_ = field;
-    if (old) old->dispatchEvent(Event(DisplayEvent::FOCUS_OUT, true));
+    if (old) {
+        old->dispatchEvent(Event(DisplayEvent::FOCUS_OUT, true));
+        if (!old->multiline()) old->dispatchEvent(Event(DisplayEvent::SOFT_KEYBOARD_DEACTIVATE, true));
+    }
     if (field && focus_.lock() == field) field->dispatchEvent(Event(DisplayEvent::FOCUS_IN, true));
 }
 
@@ -208,7 +228,12 @@ bool Stage::keyUp(int keyCode, int charCode) {
 }
 
 void Stage::keyText(const std::string& typed) {
-    if (auto f = focus_.lock(); f && f->stage() == this) f->typeText(typed);
+    auto f = focus_.lock();
+    if (!f || f->stage() != this) return;
+    // On a single-line field the return key is the Done key: it closes the keyboard.
+    const auto done = f->multiline() ? std::string::npos : typed.find_first_of("\r\n");
+    f->typeText(typed.substr(0, done));
+    if (done != std::string::npos && focus_.lock() == f) setFocus(nullptr);
 }
 
 void Stage::keyBackspace() {

@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "runtime/display/display_object.h"
+#include "runtime/display/stage_settings.h"
+#include "runtime/display/swipe.h"
 #include "runtime/timer.h"
 
 namespace mivra {
@@ -71,9 +73,17 @@ public:
     void endDrag(const DisplayObject* obj = nullptr);
     DisplayObject* dragged() const { return dragged_.lock().get(); }
 
+    // Scale mode, alignment, orientation and gesture input, as the app set them.
+    StageSettings& settings() { return settings_; }
+    const StageSettings& settings() const { return settings_; }
+    // A swipe as the system reports one (tests; the window's pointer input makes them too
+    // while gestureInput is on): a GestureEvent to the object under the point.
+    void swipe(int offsetX, int offsetY, double x, double y);
+
     // The input field that takes the keyboard (set by a press on it), or none.
     // A change of focus sends "focusOut" to the field that had it, then "focusIn" to
-    // the new one.
+    // the new one; the field that lost it also gets "softKeyboardDeactivate". The Done
+    // key (a line feed typed into a single-line field) drops the focus.
     TextField* focus() const { return focus_.lock().get(); }
     void setFocus(const std::shared_ptr<TextField>& field);
     // Keyboard input from the window, to the focused input field.
@@ -104,6 +114,8 @@ private:
     QPointF dragOffset_;  // object position minus pointer, in the parent's units
     std::optional<QRectF> dragLimits_;
     std::weak_ptr<TextField> focus_;
+    StageSettings settings_;
+    SwipeRecognizer swipes_;
 };
 
 }  // namespace mivra
