@@ -201,12 +201,12 @@ void bluetoothCore::ScanStateHandler(const std::string& data) {
     trace("94.5", "ScanStateHandler", "ScanStateHandler " + data);
     if (data == "STARTED") {
         trace("94.5", "ScanStateHandler", "ScanStateHandler: Started");
-        report(kSource, Value::record({{"key", Value(DEVICE_SCAN)}, {"value", Value("STARTED")}}));
+        report(kSource, Value::record({{"key", Value(DEVICE_SCAN)}, {"value", Value(SCAN_STARTED)}}));
     } else if (data == "STOPPED") {
         trace("94.5", "ScanStateHandler", "ScanStateHandler:Stopped");
         report(kSource, Value::record({{"key", Value(DEVICE_SCAN)},
-                                       {"value", Value("STOPPED")},
-                                       {"aryBLeDevices", aryBLeDevices}}));
+                                       {"value", Value(SCAN_STOPPED)},
+                                       {kScanRecords, aryBLeDevices}}));
     }
 }
 
@@ -218,18 +218,18 @@ void bluetoothCore::DeviceHandler(const std::string& data) {
         bool addressDone = false, nameDone = false;
         for (auto& [k, v] : *members) {
             if (!addressDone && k == "address") {
-                k = "SystemID";
+                k = kSystemID;
                 addressDone = true;
             } else if (!nameDone && k == "name") {
-                k = "Name";
+                k = kName;
                 nameDone = true;
             }
         }
     }
-    if (rec.get("Name").asText() != kProductName) return;
-    const std::string found = rec.get("SystemID").asText();
+    if (rec.get(kName).asText() != kProductName) return;
+    const std::string found = rec.get(kSystemID).asText();
     for (std::size_t i = 0; i < aryBLeDevices.size(); ++i)
-        if (equalsNoCase(aryBLeDevices.at(i).get("SystemID").asText(), found)) return;
+        if (equalsNoCase(aryBLeDevices.at(i).get(kSystemID).asText(), found)) return;
 
     auto& so = MySharedObject::getInstance();
     const std::string a = so.address().value_or("");

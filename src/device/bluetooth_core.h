@@ -62,6 +62,13 @@ public:
     inline static const std::string STATE_CLOSED = "CLOSED";
     // The value of "CHARACTERISTICREADNOTIFYHANDLER": notifications are on.
     inline static const std::string GATT_CONNECTED = "GATT_CONNECTED";
+    // The value of a "DEVICE_SCAN" report, and its member with the scan records on "STOPPED".
+    inline static const std::string SCAN_STARTED = "STARTED";
+    inline static const std::string SCAN_STOPPED = "STOPPED";
+    inline static const std::string kScanRecords = "aryBLeDevices";
+    // A scan record's address and advertised name.
+    inline static const std::string kSystemID = "SystemID";
+    inline static const std::string kName = "Name";
 
     static bluetoothCore& getInstance();
     // Forgets the one core, as a new process would (tests). Listeners of the old core are dropped.

@@ -6,14 +6,15 @@
 #include <sstream>
 
 #include "catalogue/parameter_row.h"
+#include "core/my_shared_object.h"
 #include "device/bluetooth_core.h"
 #include "device/command_table.h"
 #include "device/device.h"
 #include "native/zavude.h"
 #include "platform/extension_context.h"
 #include "platform/sim_radio.h"
+#include "service/service_sym_handler.h"
 #include "sim/sim_device.h"
-#include "sim/sim_device_hub.h"
 
 namespace mivra::sim {
 
@@ -105,7 +106,8 @@ ScenarioProgramme syntheticProgramme(int number, int minutes, int steps) {
 
 DeviceScenario::DeviceScenario(int devices, double latencyMs, bool virtualClock)
     : latencyMs_(latencyMs), virtualClock_(virtualClock) {
-    // A fresh radio and Bluetooth core, as a new process would have.
+    // A fresh radio, Bluetooth core and hub, as a new process would have.
+    service_sym_handler::resetInstance();
     ZAVUde::forgetContext();
     platform::SimRadio::resetShared();
     platform::Extensions::restoreDefaults();
@@ -126,19 +128,34 @@ DeviceScenario::DeviceScenario(int devices, double latencyMs, bool virtualClock)
     stepsA_ = &catalogue->stepsA;
     stepsB_ = &catalogue->stepsB;
     catalogue_ = catalogue;
-    hub_ = std::make_unique<SimDeviceHub>(catalogue_);
+    answers_.resize(addresses_.size());
+    hub().setCatalogue(catalogue_);
     bluetoothCore::getInstance().Initialize();
     waitFor([] { return bluetoothCore::getInstance().ready(); }, 1000);
 }
 
 DeviceScenario::~DeviceScenario() {
-    hub_.reset();
+    service_sym_handler::resetInstance();
     bluetoothCore::resetInstance();
     ZAVUde::forgetContext();
     platform::SimRadio::resetShared();
 }
 
 double DeviceScenario::now() const { return Loop::current().elapsed(); }
+
+service_sym_handler& DeviceScenario::hub() { return service_sym_handler::getInstance(); }
+
+int DeviceScenario::answers(std::size_t i, std::uint8_t code) const {
+    const auto& counts = answers_[i];
+    const auto it = counts.find(code);
+    return it == counts.end() ? 0 : it->second;
+}
+
+int DeviceScenario::answersOfAll(std::uint8_t code) const {
+    int n = 0;
+    for (std::size_t i = 0; i < answers_.size(); ++i) n += answers(i, code);
+    return n;
+}
 
 void DeviceScenario::log(const std::string& line) const {
     if (print) print(line);
@@ -164,9 +181,22 @@ bool DeviceScenario::waitFor(const std::function<bool()>& pred, double maxMs) {
 }
 
 bool DeviceScenario::connect() {
-    hub_->BLeConnect(addresses_);
+    // The device mode and the addresses, as a connect of the connection screen leaves them
+    // (each written only when it differs: every write goes to disk).
+    const int mode = static_cast<int>(addresses_.size());
+    auto& so = MySharedObject::getInstance();
+    if (so.address() != addresses_[0]) so.setAddress(addresses_[0]);
+    if (mode > 1 && so.address_B() != addresses_[1]) so.setAddress_B(addresses_[1]);
+    if (so.kanalswap()) so.setKanalswap(false);
+    if (so.modus() != mode) so.setModus(mode);
+    if (so.runmode() != mode) so.setRunmode(mode);
+    service_sym_handler& h = hub();
+    h.macAdress_str = addresses_[0];
+    h.macAdress_B_str = mode > 1 ? addresses_[1] : "";
+    h.BLeConnect(addresses_);
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
-        device* e = hub_->engine(addresses_[i]);
+        device* e = h.ArrayDevices(addresses_[i]);
+        if (!e) return false;
         const std::string name = i == 0 ? "A" : "B";
         e->onFrameSent = [this, name](const Frame&, const Frame& plain) {
             std::ostringstream line;
@@ -174,7 +204,8 @@ bool DeviceScenario::connect() {
                  << toHexText(plain);
             log(line.str());
         };
-        e->onAnswer = [this, name](const Frame& plain) {
+        e->onAnswer = [this, name, i](const Frame& plain) {
+            ++answers_[i][plain[frame_offset::kCode]];
             std::ostringstream line;
             line << "t=" << now() << " " << name << " < " << label(plain[frame_offset::kCode]) << ": "
                  << toHexText(plain);
@@ -188,13 +219,13 @@ bool DeviceScenario::connect() {
     }
     const bool ok = waitFor(
         [this] {
-            for (const auto& a : addresses_)
-                if (hub_->count(device::READMESSWERTE, "", a) == 0) return false;
+            for (std::size_t i = 0; i < addresses_.size(); ++i)
+                if (answers(i, code::kReadMesswerte) == 0) return false;
             return true;
         },
         10000);
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
-        const device* e = hub_->engine(addresses_[i]);
+        const device* e = h.ArrayDevices(addresses_[i]);
         log(std::string(i == 0 ? "A" : "B") + " connected " + (ok ? "yes" : "no") + " firmware " +
             (e ? e->DeviceInfo.firmware : "") + " generator " + (e ? e->DeviceInfo.generatorfirmware : ""));
     }
@@ -217,7 +248,7 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
     std::vector<std::function<void(const Frame&, const Frame&)>> printSent;
     std::vector<std::function<void(const Frame&)>> printAnswer;
     for (std::size_t i = 0; i < n; ++i) {
-        device* e = hub_->engine(addresses_[i]);
+        device* e = hub().ArrayDevices(addresses_[i]);
         if (!e) return t;
         printSent.push_back(e->onFrameSent);
         printAnswer.push_back(e->onAnswer);
@@ -233,7 +264,7 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
     }
     std::vector<Frame> rows(n, programme.row);
     if (n > 1) rows[1] = b.row;
-    hub_->writeParameterAndSend(addresses_, rows);
+    hub().writeParameterAndSend(addresses_, rows);
     const double budget =
         10000 + 4 * latencyMs_ * (static_cast<double>(std::max(programme.steps.steps.size(), b.steps.steps.size())) + 8);
     t.started = waitFor(
@@ -247,7 +278,7 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
     for (std::size_t i = 0; i < n; ++i) {
         last = std::max(last, startedAt[i]);
         t.roundTrips = std::max(t.roundTrips, trips[i]);
-        device* e = hub_->engine(addresses_[i]);
+        device* e = hub().ArrayDevices(addresses_[i]);
         e->onFrameSent = printSent[i];
         e->onAnswer = printAnswer[i];
         log(std::string(i == 0 ? "A" : "B") + " started " + (startedAt[i] >= 0 ? "yes" : "no"));
@@ -259,11 +290,11 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
 
 std::vector<double> DeviceScenario::readValues() {
     std::vector<double> out;
-    const std::size_t before = hub_->reportsOf(device::READMESSWERTE).size();
-    hub_->forEach(addresses_, [](device& d) { d.ReadMesswerte(); });
-    waitFor([&] { return hub_->reportsOf(device::READMESSWERTE).size() >= before + addresses_.size(); }, 5000);
+    const int before = answersOfAll(code::kReadMesswerte);
+    hub().ReadMesswerte(addresses_);
+    waitFor([&] { return answersOfAll(code::kReadMesswerte) >= before + static_cast<int>(addresses_.size()); }, 5000);
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
-        const device* e = hub_->engine(addresses_[i]);
+        const device* e = hub().ArrayDevices(addresses_[i]);
         const double rest = e ? e->DeviceInfo.behandungsdauer : -1;
         out.push_back(rest);
         if (e) {
@@ -278,10 +309,10 @@ std::vector<double> DeviceScenario::readValues() {
 }
 
 bool DeviceScenario::stop() {
-    const int before = hub_->count(device::STOPGENERATOR);
-    hub_->forEach(addresses_, [](device& d) { d.GeneratorStop(); });
+    const int before = answersOfAll(code::kStopGenerator);
+    hub().GeneratorStop(addresses_);
     const bool ok = waitFor(
-        [&] { return hub_->count(device::STOPGENERATOR) >= before + static_cast<int>(addresses_.size()); }, 5000);
+        [&] { return answersOfAll(code::kStopGenerator) >= before + static_cast<int>(addresses_.size()); }, 5000);
     log(std::string("stopped ") + (ok ? "yes" : "no"));
     return ok;
 }

@@ -7,10 +7,13 @@
 // and the device answers at once, so one command and its answer take exactly that long and
 // the ideal upload time is the number of round trips times the latency.
 //
-// A scenario makes a fresh simulated radio and Bluetooth core for itself (the process's ones
-// are reset at its start and its end), so only one scenario may live at a time.
+// The devices are driven through the app's device hub, as the connection screen drives them:
+// the hub's addresses and the settings' device mode are set, then the hub connects, uploads,
+// reads and stops. A scenario makes a fresh simulated radio, Bluetooth core and hub for itself
+// (the process's ones are reset at its start and its end), so only one scenario may live at a time.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,10 @@
 #include "device/frame.h"
 #include "runtime/loop.h"
 
+namespace mivra {
+class service_sym_handler;
+}
+
 namespace mivra::platform {
 class SimRadio;
 }
@@ -27,7 +34,6 @@ class SimRadio;
 namespace mivra::sim {
 
 class SimDevice;
-class SimDeviceHub;
 
 // A programme as the app would hand it to the engine: the completed parameter row and its steps.
 struct ScenarioProgramme {
@@ -78,7 +84,7 @@ public:
     bool stop();
 
     const std::vector<std::string>& addresses() const { return addresses_; }
-    SimDeviceHub& hub() { return *hub_; }
+    service_sym_handler& hub();
     SimDevice& simDevice(int i) { return *devices_[static_cast<std::size_t>(i)]; }
     double now() const;
 
@@ -86,6 +92,9 @@ private:
     // Runs the loop until pred holds or maxMs have passed; answers pred().
     bool waitFor(const std::function<bool()>& pred, double maxMs);
     void log(const std::string& line) const;
+    // Answers of device i with this code so far.
+    int answers(std::size_t i, std::uint8_t code) const;
+    int answersOfAll(std::uint8_t code) const;
 
     double latencyMs_;
     bool virtualClock_;
@@ -93,7 +102,7 @@ private:
     std::shared_ptr<platform::SimRadio> radio_;
     std::vector<std::shared_ptr<SimDevice>> devices_;
     std::shared_ptr<DeviceCatalogue> catalogue_;
-    std::unique_ptr<SimDeviceHub> hub_;
+    std::vector<std::map<std::uint8_t, int>> answers_;  // per device: answer code to count
     StepSequence* stepsA_ = nullptr;
     StepSequence* stepsB_ = nullptr;
 };

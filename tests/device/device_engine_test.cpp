@@ -62,7 +62,11 @@ TEST_F(DeviceTest, ConnectWhileConnectedOnlyReports) {
 
 TEST_F(DeviceTest, ChannelTwoHandsNoIdentityAndSwapUsesTheStoredAddress) {
     auto devB = addDevice(kB);
-    hub->BLeConnect({kA, kB}, "AA:AA:AA:AA:AA:AA", true);
+    hub->BLeConnect({kA, kB});
+    for (const char* a : {kA, kB}) {
+        engine(a).SwapAdresse("AA:AA:AA:AA:AA:AA");
+        engine(a).kanalSwap(true);
+    }
     advance(3000);
     EXPECT_EQ(hub->count(device::READMESSWERTE, "", kB), 1);
     ASSERT_EQ(catalogue->sent.size(), 1u);
@@ -225,8 +229,9 @@ TEST_F(DeviceTest, ProgrammeWithoutStepsIsUploadedAndStarted) {
     EXPECT_EQ(hub->count(device::READMESSWERTE), n);
 }
 
-TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
+TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStarted) {
     connectAll({kA});
+    startGeneratorAfterUpload();
     catalogue->stepsA = stepsOf(3, 0x1234);
     hub->clearReports();
     hub->writeParameterAndSend({kA}, {parameterRow(7, 3, 3)});
@@ -251,6 +256,7 @@ TEST_F(DeviceTest, ProgrammeWithStepsIsUploadedThenStartedByTheHub) {
 
 TEST_F(DeviceTest, OneStepProgrammeCarriesTheCheckValueInItsOnlyStep) {
     connectAll({kA});
+    startGeneratorAfterUpload();
     catalogue->stepsA = stepsOf(1, 0xA55A);
     hub->clearReports();
     hub->writeParameterAndSend({kA}, {parameterRow(7, 1, 1)});
@@ -268,7 +274,7 @@ TEST_F(DeviceTest, AbortedUploadEndsWithStop) {
     connectAll({kA});
     catalogue->stepsA = stepsOf(5);
     hub->onReport = [this](const Value& r) {
-        if (r.get("key").asText() == "STEPPING" && r.get("value").asInt() == 2) hub->setStepping(false);
+        if (r.get("key").asText() == "STEPPING" && r.get("value").asInt() == 2) engine().DeviceInfo.stepping = false;
     };
     hub->writeParameterAndSend({kA}, {parameterRow(7, 5, 5)});
     advance(1000);
@@ -409,7 +415,6 @@ TEST_F(DeviceTest, PhaseTimerAfterTheExchangeEndedRestartsNothing) {
     hub->writeParameterAndSend({kA}, {parameterRow(42, 10)});
     advance(500);
     engine().SetMesswerteTimerAndStart(0);
-    hub->setAutoReconnect(false);
     devA->dropAnswers(1);
     engine().increment();
     advance(50);
@@ -618,7 +623,7 @@ TEST_F(DeviceTest, ResendOfAFrameWithoutTimeoutDoesNotTakeTheLine) {
     EXPECT_EQ(hub->count(device::READMESSWERTE), 1);
 }
 
-TEST_F(DeviceTest, SendWhileDisconnectedReportsAndTheHubConnects) {
+TEST_F(DeviceTest, SendWhileDisconnectedReportsAndConnectsWhenAsked) {
     connectAll({kA});
     devA->powerOff();
     advance(200);
@@ -628,7 +633,9 @@ TEST_F(DeviceTest, SendWhileDisconnectedReportsAndTheHubConnects) {
     hub->clearReports();
     engine().GeneratorHalt();
     EXPECT_EQ(hub->count(device::WRITE, device::DISCONNECTED), 1);
-    EXPECT_EQ(hub->count(device::DEVICESTATUS, device::CONNECT), 1);  // the hub connected again
+    EXPECT_EQ(hub->count(device::DEVICESTATUS), 0);  // the engine does not connect by itself
+    hub->BLeConnect({kA});
+    EXPECT_EQ(hub->count(device::DEVICESTATUS, device::CONNECT), 1);
     advance(3000);
     EXPECT_TRUE(engine().DeviceInfo.connected);
     EXPECT_EQ(hub->count(device::FIRMWAREGENERATOR), 1);
@@ -775,6 +782,7 @@ TEST_F(DeviceTest, EepromVariantIsDecidedForEveryParameterFrame) {
 TEST_F(DeviceTest, TwoDevicesAtOnce) {
     auto devB = addDevice(kB);
     connectAll({kA, kB});
+    startGeneratorAfterUpload();
     EXPECT_EQ(engine(kA).DeviceInfo.kanal, 1);
     EXPECT_EQ(engine(kB).DeviceInfo.kanal, 2);
     catalogue->stepsA = stepsOf(4);
@@ -784,7 +792,7 @@ TEST_F(DeviceTest, TwoDevicesAtOnce) {
     advance(2000);
     EXPECT_EQ(hub->count(device::STEPPINGENDE, "4", kA), 1);
     EXPECT_EQ(hub->count(device::STEPPINGENDE, "2", kB), 1);
-    // The generators start once neither is stepping: once each.
+    // Each generator started once, after its own upload.
     EXPECT_EQ(hub->count(device::STARTGENERATOR, "", kA), 1);
     EXPECT_EQ(hub->count(device::STARTGENERATOR, "", kB), 1);
     EXPECT_EQ(devA->protocol().steps().size(), 4u);
@@ -915,7 +923,6 @@ TEST_F(DeviceTest, EveryLinkLossEndsThePollAndTheTimeouts) {
         SCOPED_TRACE(std::string(r.name) + (intensity ? ", intensity change in flight" : ", read in flight"));
         hub.reset();
         hub = std::make_unique<sim::SimDeviceHub>(catalogue);
-        hub->setAutoReconnect(false);
         radio->faults(kA).disconnectState = r.report == std::string("GATT_DISCONNECTED")
                                                 ? ble::kStateDisconnected
                                                 : ble::kStateDisconnectNok;  // the link itself stays up
@@ -954,7 +961,6 @@ TEST_F(DeviceTest, DisconnectMidUploadStopsTheTimers) {
     connectAll({kA});
     catalogue->stepsA = stepsOf(6);
     devA->disconnectAfterSteps(3);
-    hub->setAutoReconnect(false);
     hub->writeParameterAndSend({kA}, {parameterRow(7, 6, 6)});
     advance(1000);
     EXPECT_EQ(hub->count(device::GATT, device::GATT_DISCONNECTED), 1);
@@ -982,13 +988,17 @@ TEST_F(DeviceTest, SilentSwitchOffReportsNoTimeout) {
     EXPECT_EQ(hub->count(device::TIMEOUT), 0);
 }
 
-TEST_F(DeviceTest, ClosedEngineIsResetAndRemoved) {
+TEST_F(DeviceTest, ClosedEngineIsReset) {
     connectAll({kA});
     hub->clearReports();
     core().signal.dispatch(kA, Value::record({{"key", Value("GATT")}, {"state", Value("CLOSED")}}));
     EXPECT_EQ(keysOf(hub->reports()), (std::vector<std::string>{"GATT:GATT_CLOSED"}));
     EXPECT_EQ(hub->reports()[0].get("address").asText(), kA);
-    EXPECT_EQ(hub->engine(kA), nullptr);  // the hub removed it
+    EXPECT_EQ(engine().DeviceInfo.adresse, "");
+    EXPECT_FALSE(engine().DeviceInfo.connected);
+    // Without its address the engine hears no more of the core.
+    core().signal.dispatch(kA, Value::record({{"key", Value("RSSI")}, {"value", Value(-40)}}));
+    EXPECT_EQ(engine().DeviceInfo.rssi, 0);
 }
 
 TEST_F(DeviceTest, ReportsForAnotherAddressChangeNothing) {

@@ -88,6 +88,8 @@ protected:
             const std::string key = r.get("key").asText();
             // The line is gone with the link, and a refused write never went out.
             if (key == device::GATT || key == device::BLEERRORS || key == device::WRITE) open.reset();
+            // As the device hub does once the upload has ended.
+            if (key == device::STEPPINGENDE) engine().GeneratorStart();
         };
         auto arm = [this, fault, at](device& e) {
             e.onFrameSent = [this, fault, at, &e](const Frame&, const Frame& plain) {
@@ -105,7 +107,7 @@ protected:
         waitUntil([this] { return hub->count(device::READMESSWERTE) >= 1; }, 3000 + kGrace);
 
         catalogue->stepsA = stepsOf(3);
-        hub->writeParameterAndSend({kA}, {parameterRow(7, 3, 3)});  // the hub starts it after the steps
+        hub->writeParameterAndSend({kA}, {parameterRow(7, 3, 3)});  // started after the steps (above)
         waitUntil([this] { return hub->count(device::STARTGENERATOR) >= 1; }, 4 * kGrace);
 
         if (device* e = hub->engine(kA)) e->SetMesswerteTimerAndStart(2);

@@ -58,15 +58,30 @@ inline StepSequence stepsOf(int n, long gesamtCrc = 0xBEEF) {
     return s;
 }
 
+// A fresh radio, Bluetooth binding and core, state registry and settings, as a new process
+// would have.
+inline void freshDeviceLayer() {
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
+    platform::Extensions::restoreDefaults();
+    bluetoothCore::resetInstance();
+    Stati::resetInstance();
+    MySharedObject::resetInstance();
+}
+
+// The Bluetooth extension's context cannot be made while `fail` is set (its initialisation
+// fails); otherwise it is the simulated radio.
+inline void failingBluetoothExtension(const bool& fail) {
+    platform::Extensions::setFactory(ZAVUde::kExtensionId,
+                                     [&fail](const std::string&) -> std::shared_ptr<platform::ExtensionContext> {
+                                         return fail ? nullptr : platform::SimRadio::shared();
+                                     });
+}
+
 class DeviceTest : public VirtualClockTest {
 protected:
     DeviceTest() {
-        ZAVUde::forgetContext();
-        platform::SimRadio::resetShared();
-        platform::Extensions::restoreDefaults();
-        bluetoothCore::resetInstance();
-        Stati::resetInstance();
-        MySharedObject::resetInstance();
+        freshDeviceLayer();
         radio = platform::SimRadio::shared();
         devA = addDevice(kA);
         core().Initialize();
@@ -94,6 +109,13 @@ protected:
         for (const auto& a : addresses) ASSERT_EQ(hub->count(device::READMESSWERTE, "", a), 1) << a;
     }
     device& engine(const std::string& address = kA) { return *hub->engine(address); }
+    // Each engine's generator starts when its upload has ended (the device hub starts them
+    // once no device of the mode is stepping).
+    void startGeneratorAfterUpload() {
+        hub->onReport = [this](const Value& r) {
+            if (r.get("key").asText() == device::STEPPINGENDE) engine(r.get("address").asText()).GeneratorStart();
+        };
+    }
 
     // The codes and tokens of the commands a device received, from a point on.
     static std::vector<int> codesFrom(const sim::SimDevice& d, std::size_t from) {

@@ -5,7 +5,6 @@
 #include "core/my_shared_object.h"
 #include "core/stati.h"
 #include "sim/sim_device.h"
-#include "sim/sim_device_hub.h"
 #include "sim/sim_device_scenario.h"
 #include "support/fixtures.h"
 

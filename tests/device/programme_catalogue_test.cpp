@@ -49,6 +49,7 @@ TEST_F(ProgrammeCatalogueTest, StepsOfTheChannelsCurrentProgramme) {
     // The app's engine uploads the programme's steps from the store.
     hub = std::make_unique<sim::SimDeviceHub>();  // engines take the app's catalogue
     connectAll({kA});
+    startGeneratorAfterUpload();
     hub->writeParameterAndSend({kA}, {parameterRow(seq, 0, 24)});
     advance(3000);
     EXPECT_EQ(hub->count(device::STEPPINGENDE, "24"), 1);
