@@ -1,7 +1,6 @@
 // Memory over a long session: a 60-minute programme runs against the simulated device on
 // the virtual clock with the measured values read every second, as the running screen
-// does; the resident size after the hour against the size once the programme started. The
-// stand-in hub's record of every report (the harness's, not the app's) is emptied each minute.
+// does; the resident size after the hour against the size once the programme started.
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -11,7 +10,6 @@
 
 #include "runtime/loop.h"
 #include "runtime/storage.h"
-#include "sim/sim_device_hub.h"
 #include "sim/sim_device_scenario.h"
 
 namespace {
@@ -43,7 +41,6 @@ void BM_HourOfProgrammeInVirtualTime(benchmark::State& state) {
             const double at = loop.elapsed();
             scenario.readValues();
             loop.advance(std::max(0.0, 1000 - (loop.elapsed() - at)));
-            if (second % 60 == 59) scenario.hub().clearReports();
         }
         endKb = residentKb();
         scenario.stop();
