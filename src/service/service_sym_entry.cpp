@@ -320,10 +320,22 @@ void service_sym::handleBarcodeScan_btn() {
 void service_sym::codeFoundHandler(const std::string& text) {
     platform::QrScanner::instance().stop();
     if (!isScanActive) return;
-    // The code's text goes into the field as it is; Connect tests it like typed text.
+    isScanActive = false;
+    // A code must be a system ID to enter the field (Connect then checks it against the scan
+    // like typed text); anything else is refused with the screen's error text.
+    if (!hasAddressPattern(text)) {
+        trace(tagOf("60.3", "codeFoundHandler"), "code refused");
+        eingabeFehler = true;
+        sysIDin_txt->setVisible(true);
+        showBox(true);
+        setBoxA(kBoxRed);
+        falscheEingabe_txt->setText(T("Anderes Device Scannen!"));
+        falscheEingabe_txt->setVisible(true);
+        macBtnConnect->setVisible(true);
+        return;
+    }
     sysIDin_txt->setText(text);
     lastLength = static_cast<int>(text.size());
-    isScanActive = false;
     barcodeScan_btn->setVisible(false);
     shownB_ = true;
     macBtnConnect->setVisible(true);
