@@ -44,6 +44,7 @@ class Programme;
 class Scan_sym;
 class backHolder_sym;
 class dynButton_sym;
+class exit_sym;
 class kvtSharedObject_sprite;
 class service_sym_handler;
 
@@ -276,7 +277,8 @@ public:
     bool shownB() const { return shownB_; }
     std::optional<bool> savedVisibility() const { return sysIDin_; }
 
-    kvtSharedObject_sprite* mySO_sprite = nullptr;     // the controller's settings dialog
+    // The controller's settings dialog: it outlives the screen, or is taken back with setSO(nullptr).
+    kvtSharedObject_sprite* mySO_sprite = nullptr;
     ErrorStrings* myError = nullptr;                   // the controller's text lookup
     Programme* _meineProgramme = nullptr;              // the catalogue singleton
     LocalNotification* myLocalNotification = nullptr;  // the controller's notifications
@@ -328,6 +330,9 @@ private:
     bool shownB_ = false;  // field B's shown flag
     std::optional<bool> sysIDin_, sysIDin_B_;
     ListenerId hubListener_ = 0;
+    // Senders the screen listens to (owner key: the screen), left again when the screen ends.
+    std::weak_ptr<Sender> notificationSender_;
+    std::vector<std::weak_ptr<exit_sym>> exitMarks_;
     // Cleared when the screen ends; listeners left on longer-lived senders check it first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

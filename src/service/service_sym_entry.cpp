@@ -87,6 +87,13 @@ service_sym::~service_sym() {
     *alive_ = false;
     myservice_sym_handler.signal.remove(hubListener_);
     if (pending_mc) pending_mc->removeEventListener(MouseEvent::CLICK, this);
+    auto& scanner = platform::QrScanner::instance();
+    scanner.codeFound.remove(this);
+    scanner.cancelled.remove(this);
+    if (auto s = notificationSender_.lock()) s->messageChanged.remove(this);
+    if (mySO_sprite) mySO_sprite->sender.messageChanged.remove(this);
+    for (const auto& m : exitMarks_)
+        if (auto mark = m.lock()) mark->signal.remove(this);
 }
 
 void service_sym::buildForm() {
@@ -216,6 +223,7 @@ void service_sym::focusNowhere() {
 
 void service_sym::setSO(kvtSharedObject_sprite* dialog) {
     trace(tagOf("60.7", "setSO"), "SO Instanz");
+    if (mySO_sprite) mySO_sprite->sender.messageChanged.remove(this);
     mySO_sprite = dialog;
     if (!dialog) return;
     std::weak_ptr<bool> alive = alive_;

@@ -189,8 +189,11 @@ bool service_sym::isScannerActive_B() const {
 
 void service_sym::setThisNotification(LocalNotification* notification) {
     trace(tagOf("60.116", "setThisNotification"));
+    if (auto old = notificationSender_.lock()) old->messageChanged.remove(this);
+    notificationSender_.reset();
     myLocalNotification = notification;
     if (!notification || !notification->sender) return;
+    notificationSender_ = notification->sender;
     std::weak_ptr<bool> alive = alive_;
     notification->sender->messageChanged.add(this, [this, alive](const std::string& message) {
         if (alive.lock()) handleSender(message);
