@@ -7,9 +7,9 @@ shift
 export MIVRA_APP_DIR=${MIVRA_APP_DIR:-$PWD/assets}
 export MIVRA_STORAGE_DIR=${MIVRA_STORAGE_DIR:-$PWD/$build/demo-storage}
 mkdir -p "$MIVRA_STORAGE_DIR"
-echo "mivra demo: the device hub, the connection screen and the controller are not built yet,"
-echo "so this runs what exists: a step programme uploaded to two simulated devices, started,"
-echo "read and stopped (in real time, 40 ms a frame), then the app's window with the programme"
+echo "mivra demo: the connection screen and the controller are not built yet, so this runs"
+echo "what exists: a step programme uploaded to two simulated devices through the device hub,"
+echo "started, read and stopped (in real time, 40 ms a frame), then the app's window with the programme"
 echo "gallery from the shipped catalogue (offscreen for 5 s when there is no display)."
 "$build/apps/mivra-tool/mivra-tool" run --programme 11 --devices 2 --latency 40 --real-time
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -419,7 +419,12 @@ void Programme::buildProgrammeTables() {
         std::vector<std::string> row;
         for (const char* element : kColumnElements) row.push_back(childText(p, element));
         values_.push_back(std::move(row));
-        ParameterRow param{5, 0, 0, 0, 5, 0, 0, 0, 5, 5, n};
+        ParameterRow param{};
+        param[parameter_offset::kCode] = kWriteParameterCode;
+        param[parameter_offset::kAmplitude] = 5;
+        param[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = 5;
+        param[parameter_offset::kMinutes] = 5;
+        param[parameter_offset::kProgLow] = n;
         paramRows_.push_back(param);
     }
 }
@@ -428,11 +433,12 @@ void Programme::makeDeztoHex() {
     for (std::size_t n = 0; n < paramRows_.size() && n < values_.size(); ++n) {
         ParameterRow& row = paramRows_[n];
         const auto& v = values_[n];
-        row[3] = toInt(v[STROMFORM]);
-        row[4] = toInt(v[AMPLITUDE]);
+        row[parameter_offset::kForm] = toInt(v[STROMFORM]);
+        row[parameter_offset::kAmplitude] = toInt(v[AMPLITUDE]);
         const auto freq = make4BytesFromNumber(toNumber(v[FREQUENZ]), 10);
-        for (std::size_t i = 0; i < 4; ++i) row[5 + i] = freq[i];
-        row[9] = toInt(v[DAUER]);
+        for (std::size_t i = 0; i < parameter_offset::kFrequencyBytes; ++i)
+            row[parameter_offset::kFrequency + i] = freq[i];
+        row[parameter_offset::kMinutes] = toInt(v[DAUER]);
     }
 }
 
@@ -608,7 +614,7 @@ std::string Programme::getHilfeTextByName(const std::string& name) {
 
 std::string Programme::getDauerByName(const std::string& name) {
     const ParameterRow& row = getProgByName(name);
-    return std::to_string(row[9]) + " " + myError.getGuiText("min");
+    return std::to_string(row[parameter_offset::kMinutes]) + " " + myError.getGuiText("min");
 }
 
 std::string Programme::getURLTextByName(const std::string& name) {

@@ -30,6 +30,7 @@
 
 #include <pugixml.hpp>
 
+#include "catalogue/parameter_row.h"
 #include "core/error_strings.h"
 #include "runtime/event.h"
 #include "runtime/signal.h"
@@ -42,9 +43,8 @@ class alert_sym;
 // The app's alert dialog (core/alert_sym.h).
 using AlertSym = alert_sym;
 
-// The "Write Parameter" frame of a programme: 20 whole numbers (Part of the device protocol):
-// 0 command code 5, 1-2 token (0 here), 3 current form, 4 amplitude, 5-8 frequency in tenths of
-// a hertz (most significant first), 9 duration in minutes, 10 programme number, 11-19 zero.
+// The "Write Parameter" frame of a programme: 20 whole numbers laid out as parameter_row.h
+// says (token 0 here, the step count and the date left 0 for the connection screen).
 using ParameterRow = std::array<int, 20>;
 
 // One record of the gallery's button table. Every field is the text of the `button` child of

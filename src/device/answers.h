@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/parameter_row.h"
 #include "device/frame.h"
 
 namespace mivra {
@@ -60,14 +61,13 @@ inline constexpr std::size_t kDay = 13, kMonth = 14, kYear = 15;
 // Seven values; index 3 is not set (NaN).
 std::vector<double> parseCompliance(const Frame& answer);
 
-// Byte positions of the parameter frame and of its answer.
-namespace parameter_offset {
-inline constexpr std::size_t kProgHighNibble = 5;  // high nibble: programme number bits 8-11
-inline constexpr std::size_t kProgLow = 10;
-inline constexpr std::size_t kStepsLow = 11, kStepsHigh = 12;
-inline constexpr std::size_t kDay = 13, kMonth = 14, kYear = 15;
-}  // namespace parameter_offset
+// The step count of the answer to the parameter frame (parameter_offset, bytes 11 and 12).
 int stepCount(const Frame& parameterAnswer);
+
+// Byte positions of the answers to "Inkrement Intensität" and "Dekrement Intensität".
+namespace intensity_offset {
+inline constexpr std::size_t kIntensity = 3;  // the intensity the change leads to
+}  // namespace intensity_offset
 
 // The random text from the answer to "Lesen Rausch Bit" and the 17-character address.
 std::string randomText(const Frame& answer, const std::string& address);

@@ -8,6 +8,7 @@
 #include "core/my_shared_object.h"
 #include "core/stati.h"
 #include "core/user_trace.h"
+#include "platform/ble_port.h"
 #include "native/events/bluetooth_event.h"
 #include "native/zavude.h"
 
@@ -200,12 +201,12 @@ void bluetoothCore::ScanStateHandler(const std::string& data) {
     trace("94.5", "ScanStateHandler", "ScanStateHandler " + data);
     if (data == "STARTED") {
         trace("94.5", "ScanStateHandler", "ScanStateHandler: Started");
-        report(kSource, Value::record({{"key", Value(DEVICE_SCAN)}, {"value", Value("STARTED")}}));
+        report(kSource, Value::record({{"key", Value(DEVICE_SCAN)}, {"value", Value(SCAN_STARTED)}}));
     } else if (data == "STOPPED") {
         trace("94.5", "ScanStateHandler", "ScanStateHandler:Stopped");
         report(kSource, Value::record({{"key", Value(DEVICE_SCAN)},
-                                       {"value", Value("STOPPED")},
-                                       {"aryBLeDevices", aryBLeDevices}}));
+                                       {"value", Value(SCAN_STOPPED)},
+                                       {kScanRecords, aryBLeDevices}}));
     }
 }
 
@@ -217,18 +218,18 @@ void bluetoothCore::DeviceHandler(const std::string& data) {
         bool addressDone = false, nameDone = false;
         for (auto& [k, v] : *members) {
             if (!addressDone && k == "address") {
-                k = "SystemID";
+                k = kSystemID;
                 addressDone = true;
             } else if (!nameDone && k == "name") {
-                k = "Name";
+                k = kName;
                 nameDone = true;
             }
         }
     }
-    if (rec.get("Name").asText() != kProductName) return;
-    const std::string found = rec.get("SystemID").asText();
+    if (rec.get(kName).asText() != kProductName) return;
+    const std::string found = rec.get(kSystemID).asText();
     for (std::size_t i = 0; i < aryBLeDevices.size(); ++i)
-        if (equalsNoCase(aryBLeDevices.at(i).get("SystemID").asText(), found)) return;
+        if (equalsNoCase(aryBLeDevices.at(i).get(kSystemID).asText(), found)) return;
 
     auto& so = MySharedObject::getInstance();
     const std::string a = so.address().value_or("");
@@ -270,7 +271,7 @@ void bluetoothCore::ConnectionHandler(const std::string& data) {
     trace("94.7", "ConnectionHandler", "GATT state:" + state);
     trace("94.7", "ConnectionHandler", " address:" + address);
     if (address.empty()) return;
-    if (state == "CONNECTED") {
+    if (state == ble::kStateConnected) {
         if (!hasServices(address)) {
             trace("94.7", "ConnectionHandler", "CONNECTED-->SERVICEREQUEST");
             if (binding_->services(address)) {
@@ -283,7 +284,7 @@ void bluetoothCore::ConnectionHandler(const std::string& data) {
             trace("94.7", "ConnectionHandler", "Mac:" + address + " Services schon vorhanden");
             report(address, keyed(SERVICEHANDLER, rec));
         }
-    } else if (state == "DISCONNECTED" || state == "DISCONNECTNOK") {
+    } else if (state == ble::kStateDisconnected || state == ble::kStateDisconnectNok) {
         Stati::getInstance().setBlueToothStatus(Stati::DISCONNECTED);
     }
     report(address, keyed(GATT, rec));
@@ -301,7 +302,7 @@ void bluetoothCore::ServicesHandler(const std::string& data) {
 void bluetoothCore::CharacteristicReadNotifyHandler(const std::string& data) {
     Value rec = parse(data);
     const std::string address = rec.get("address").asText();
-    report(address, Value::record({{"key", Value(CHARACTERISTICREADNOTIFYHANDLER)}, {"value", Value("GATT_CONNECTED")}}));
+    report(address, Value::record({{"key", Value(CHARACTERISTICREADNOTIFYHANDLER)}, {"value", Value(GATT_CONNECTED)}}));
     trace("94.10", "CharacteristicReadNotifyHandler", "notifyok:" + data);
     const Value read = Value::record({{"serviceUuid", Value(UUIDservice)},
                                       {"characteristicUuid", Value(UUIDFirmware)},
@@ -343,7 +344,7 @@ void bluetoothCore::RssiHandler(const std::string& data) {
 
 void bluetoothCore::CloseHandler(const std::string&) {
     UserTrace::getInstance().consoleLine("GATT closed");
-    report(kSource, Value::record({{"key", Value(GATT)}, {"state", Value("CLOSED")}}));
+    report(kSource, Value::record({{"key", Value(GATT)}, {"state", Value(STATE_CLOSED)}}));
 }
 
 void bluetoothCore::ErrorHandler(const std::string& type, const std::string& key, bool fromDevice,

@@ -56,6 +56,19 @@ public:
     inline static const std::string FIRMWARE = "FIRMWARE";
     inline static const std::string DATA = "DATA";
     inline static const std::string RSSI = "RSSI";
+    // The "state" of a "GATT" report: the extension's connection states pass through as they
+    // are (ble::kStateConnected, kStateDisconnected, kStateDisconnectNok, platform/ble_port.h);
+    // this one the core reports itself, from kSource, when the extension says a link closed.
+    inline static const std::string STATE_CLOSED = "CLOSED";
+    // The value of "CHARACTERISTICREADNOTIFYHANDLER": notifications are on.
+    inline static const std::string GATT_CONNECTED = "GATT_CONNECTED";
+    // The value of a "DEVICE_SCAN" report, and its member with the scan records on "STOPPED".
+    inline static const std::string SCAN_STARTED = "STARTED";
+    inline static const std::string SCAN_STOPPED = "STOPPED";
+    inline static const std::string kScanRecords = "aryBLeDevices";
+    // A scan record's address and advertised name.
+    inline static const std::string kSystemID = "SystemID";
+    inline static const std::string kName = "Name";
 
     static bluetoothCore& getInstance();
     // Forgets the one core, as a new process would (tests). Listeners of the old core are dropped.

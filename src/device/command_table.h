@@ -59,6 +59,33 @@ inline const std::string kBleDisconnect = "BLE Disconnect";
 inline const std::string kBlePowerOff = "BLE Power Off";
 }  // namespace label
 
+// Layout of the step frame ("Schreiben Sequenz Step"); every byte not named is 0.
+namespace step_offset {
+inline constexpr std::size_t kNumberLow = 3;   // step number mod 256
+inline constexpr std::size_t kM = 4, kS = 5, kI = 6;
+inline constexpr std::size_t kNumberHigh = 7;  // step number div 256
+inline constexpr std::size_t kF = 8;           // frequency, low three bytes, big-endian
+inline constexpr int kFBytes = 3;
+inline constexpr std::size_t kD = 11;          // duration, low two bytes, big-endian
+inline constexpr int kDBytes = 2;
+inline constexpr std::size_t kGesamtCrc = 13;  // the sequence's check value, last step only
+inline constexpr int kGesamtCrcBytes = 2;
+}  // namespace step_offset
+
+// The EEPROM frames ("Lesen EEprom", "Schreiben EEprom") and the two blocks of the old
+// generator firmware's programme record. Byte 16 is data here, not a phase byte.
+namespace eeprom {
+inline constexpr std::size_t kAddress = 4;   // block address, in the read frame and its answer
+inline constexpr int kBlock1 = 32, kBlock2 = 44;
+inline constexpr std::size_t kData = 5;      // a block's twelve bytes: bytes 5 to 16
+inline constexpr std::size_t kBlockSize = 12;
+inline constexpr std::size_t kCopyFirst = 3, kCopyLast = 16;  // a write frame takes bytes 3-16 of a block as read
+inline constexpr std::size_t kProgByte = 6;  // programme number: low byte in block 1, high byte in block 2
+inline constexpr std::size_t kCrcHigh = 7, kCrcLow = 8;  // the record's check value, in block 2
+// Generator firmware up to this version keeps programme numbers of 256 and more in its EEPROM.
+inline constexpr int kFirmwareMax = 227;
+}  // namespace eeprom
+
 struct CommandRow {
     std::string label;
     Frame frame{};

@@ -6,10 +6,16 @@
 #include "core/user_trace.h"
 #include "device/answers.h"
 #include "device/bluetooth_core.h"
+#include "platform/ble_port.h"
 #include "platform/crc16.h"
 #include "runtime/loop.h"
 
 namespace mivra {
+
+struct TraceMethod {
+    const char* number;
+    const char* name;
+};
 
 using namespace frame_offset;
 
@@ -37,9 +43,31 @@ void putBigEndian(Frame& f, std::size_t at, int count, long value) {
 }
 
 const std::string kTagDevice = "device";
+
+// The engine's methods that write local trace lines, with their trace numbers (class 97).
+constexpr TraceMethod kHandleSender{"97.33", "handleSender"};
+constexpr TraceMethod kHandleData{"97.34", "handleData"};
+constexpr TraceMethod kHandleAnswer{"97.35", "handleAnswer"};
+constexpr TraceMethod kRandomAnswer{"97.36", "randomAnswer"};
+constexpr TraceMethod kWritemesswerte{"97.37", "writemesswerte"};
+constexpr TraceMethod kReadMesswerteTimer{"97.38", "readMesswerteTimer"};
+constexpr TraceMethod kTimeOutSeqPhase{"97.39", "timeOutSeqPhase"};
+constexpr TraceMethod kBleErrors{"97.40", "BleErrors"};
+constexpr TraceMethod kWhenLineFree{"97.41", "whenLineFree"};
+constexpr TraceMethod kGiveUpLine{"97.42", "giveUpLine"};
+
+// "97.33 device_package device.handleSender"
+std::string tagOf(const TraceMethod& m) { return std::string(m.number) + " device_package device." + m.name; }
 }  // namespace
 
 device::device() = default;
+
+const std::vector<std::string>& device::answerKeys() {
+    static const std::vector<std::string> keys = {READPARAMETER,  STARTGENERATOR,   HALTGENERATOR,
+                                                  WEITERGENERATOR, STOPGENERATOR,   READMESSWERTE,
+                                                  INKREMENTANTWORT, DEKREMENTANTWORT};
+    return keys;
+}
 
 device::~device() {
     *alive_ = false;
@@ -65,7 +93,7 @@ void device::init() {
     reconnectTimer_ = std::make_unique<Timer>(kReconnectPeriod, 1);
     readNotifyTimer_ = std::make_unique<Timer>(kNotifyDelay, 1);
     readMesswerteTimer_->tick.add([this](int) { onMesswerteTick(); });
-    readMesswerteTimer_->complete.add([this] { localTrace("readMesswerteTimer", "last run"); });
+    readMesswerteTimer_->complete.add([this] { localTrace(kReadMesswerteTimer, "last run"); });
     timeOutSingleProt_->tick.add([this](int) { onSingleTimeout(); });
     timeOutSeqPhase1_->tick.add([this](int) { onPhaseTimeout(1); });
     timeOutSeqPhase2_->tick.add([this](int) { onPhaseTimeout(3); });
@@ -81,6 +109,7 @@ void device::init() {
 
 void device::remove() {
     auto& trace = UserTrace::getInstance();
+    dropLine();
     if (core_) {
         trace.print(kTagDevice, "vor remove->Listener:" + std::to_string(core_->signal.numListeners()));
         core_->signal.remove(this);
@@ -97,8 +126,6 @@ void device::remove() {
     readNotifyTimer_.reset();
     core_ = nullptr;
     signal.removeAll();
-    waiting_.clear();
-    inFlight_ = false;
     initialised_ = false;
 }
 
@@ -111,9 +138,9 @@ void device::report(const std::string& key, Value value) {
                                              {"address", Value(DeviceInfo.adresse)}}));
 }
 
-void device::localTrace(const std::string& method, const std::string& text) const {
+void device::localTrace(const TraceMethod& method, const std::string& text) const {
     if (!blnLocalTrace_) return;
-    UserTrace::getInstance().print("97 device_package device." + method + "/" + DeviceInfo.adresse, text);
+    UserTrace::getInstance().print(tagOf(method) + "/" + DeviceInfo.adresse, text);
 }
 
 // ---------------------------------------------------------------- reports of the core
@@ -122,40 +149,39 @@ void device::handleSender(const std::string& source, const Value& record) {
     if (!initialised_ || DeviceInfo.adresse.empty() || source != DeviceInfo.adresse) return;
     const std::string key = record.get("key").asText();
     auto& trace = UserTrace::getInstance();
-    const std::string tag = "97.33 device_package device.handleSender";
+    const std::string tag = tagOf(kHandleSender);
 
     if (key == bluetoothCore::GATT) {
         const std::string state = record.get("state").asText();
-        if (state == "CONNECTED") {
+        if (state == ble::kStateConnected) {
             DeviceInfo.connected = true;
             DeviceInfo.disconnect_on_error = false;
             DeviceInfo.closed = false;
             key_ = frameKeyFor(DeviceInfo.adresse);
             trace.print(tag, "GATT -> CONNECTED " + DeviceInfo.adresse);
             resetReconnectTimer();
-        } else if (state == "DISCONNECTED") {
+        } else if (state == ble::kStateDisconnected) {
             DeviceInfo.disconnect_on_error = !DeviceInfo.disconnect_on_command;
             DeviceInfo.connected = false;
             DeviceInfo.generatorfirmware.clear();
             DeviceInfo.pending = false;
-            waiting_.clear();
-            inFlight_ = false;
-            resetSingleTimeout();
+            const bool changeCut = dropLine();
             resetReconnectTimer();
-            stopMesswerteTimer();
             trace.print(tag, "GATT -> DISCONNECTED " + DeviceInfo.adresse);
             DeviceInfo.shouldClose = false;
-            report("GATT", "GATT_DISCONNECTED");
-        } else if (state == "CLOSED") {
+            const auto alive = alive_;
+            if (changeCut) reportIntensityUnchanged();
+            if (!*alive || !initialised_) return;
+            report(GATT, GATT_DISCONNECTED);
+        } else if (state == bluetoothCore::STATE_CLOSED) {
             const std::string address = DeviceInfo.adresse;
             trace.print(tag, "GATT CLOSED " + address);
             // The record's reset empties the address, so no later core report reaches us.
             DeviceInfo.init();
-            waiting_.clear();
-            inFlight_ = false;
-            DeviceInfo.key = "GATT";
-            DeviceInfo.value = "GATT_CLOSED";
-            signal.dispatch(kChannel, Value::record({{"key", Value("GATT")}, {"value", Value("GATT_CLOSED")},
+            dropLine();
+            DeviceInfo.key = GATT;
+            DeviceInfo.value = GATT_CLOSED;
+            signal.dispatch(kChannel, Value::record({{"key", Value(GATT)}, {"value", Value(GATT_CLOSED)},
                                                      {"address", Value(address)}}));
         }
     } else if (key == bluetoothCore::SERVICEHANDLER) {
@@ -195,7 +221,7 @@ void device::handleSender(const std::string& source, const Value& record) {
             BleErrors(record);
         }
     } else if (key == bluetoothCore::CLOSEREQUEST || key == bluetoothCore::SERVICEERROR) {
-        localTrace("handleSender", key + " " + record.get("value").toString());
+        localTrace(kHandleSender, key + " " + record.get("value").toString());
     }
 }
 
@@ -213,7 +239,7 @@ void device::connect(bool on) {
         }
         if (core_->Connect(DeviceInfo.adresse)) {
             stati.setBlueToothStatus(Stati::CONNECT);
-            report(DEVICESTATUS, "CONNECT");
+            report(DEVICESTATUS, CONNECT);
         } else {
             stati.setBlueToothStatus(Stati::CONNECTNOK);
         }
@@ -236,20 +262,19 @@ void device::connect(bool on) {
 bool device::BLeDisconnect() {
     if (!initialised_) return false;
     bool ok = core_->Disconnect(DeviceInfo.adresse);
+    bool changeCut = false;
     if (ok) {
         DeviceInfo.shouldClose = true;
         Stati::getInstance().setBlueToothStatus(Stati::DISCONNECT);
         DeviceInfo.connected = false;
         DeviceInfo.servicesAndCharacteristicsOK = false;
         DeviceInfo.generatorfirmware.clear();
-        waiting_.clear();
-        inFlight_ = false;
-        resetSingleTimeout();
-        stopMesswerteTimer();
+        changeCut = dropLine();
     } else {
         Stati::getInstance().setBlueToothStatus(Stati::DISCONNECTNOK);
     }
     DeviceInfo.disconnect_on_command = true;
+    if (changeCut) reportIntensityUnchanged();
     return ok;
 }
 
@@ -261,14 +286,54 @@ void device::ReadRSSI(bool on) {
 
 void device::whenLineFree(std::function<void()> op) {
     if (inFlight_) {
-        localTrace("whenLineFree", "waiting behind the frame in flight");
+        localTrace(kWhenLineFree, "waiting behind the frame in flight");
         waiting_.push_back(std::move(op));
         return;
     }
     op();
 }
 
-void device::releaseLine() { inFlight_ = false; }
+void device::releaseLine() {
+    inFlight_ = false;
+    phaseInFlight_ = false;
+}
+
+bool device::dropLine() {
+    const bool changeCut = inFlight_ && phaseInFlight_;
+    waiting_.clear();
+    releaseLine();
+    resetSingleTimeout();
+    if (timeOutSeqPhase1_) timeOutSeqPhase1_->reset();
+    if (timeOutSeqPhase2_) timeOutSeqPhase2_->reset();
+    stopMesswerteTimer();
+    if (changeCut) DeviceInfo.sequenzRunning = false;
+    return changeCut;
+}
+
+void device::reportIntensityUnchanged() {
+    const auto alive = alive_;
+    report(SEQUENZRUNNING, false);
+    if (!*alive || !initialised_) return;
+    report(INTENSITYUNCHANGED, DeviceInfo.amplitude);
+}
+
+void device::giveUpLine(bool phase, bool frameWentOut) {
+    localTrace(kGiveUpLine, phase ? "intensity change given up" : "frame given up");
+    if (frameWentOut) tokens_.giveUp(inFlightToken_);
+    releaseLine();
+    DeviceInfo.pending = false;
+    const auto alive = alive_;
+    report(PENDING, false);
+    if (!*alive || !initialised_) return;
+    if (phase) {
+        DeviceInfo.sequenzRunning = false;
+        reportIntensityUnchanged();
+        if (!*alive || !initialised_) return;
+        // The measured values show the device's real intensity again.
+        startMesswerteTimer();
+    }
+    drainWaiting();
+}
 
 void device::drainWaiting() {
     const auto alive = alive_;
@@ -284,10 +349,17 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
         report(WRITE, DISCONNECTED);
         return false;
     }
+    // Each phase of an intensity change gets its own whole time-out.
     switch (arm) {
         case Arm::Single: armSingleTimeout(); break;
-        case Arm::Phase1: timeOutSeqPhase1_->start(); break;
-        case Arm::Phase2: timeOutSeqPhase2_->start(); break;
+        case Arm::Phase1:
+            timeOutSeqPhase1_->reset();
+            timeOutSeqPhase1_->start();
+            break;
+        case Arm::Phase2:
+            timeOutSeqPhase2_->reset();
+            timeOutSeqPhase2_->start();
+            break;
         case Arm::None: break;
     }
     const Frame wire = encode ? encodeCommand(frame, tokens_.value(), key_) : encodeRaw(frame, tokens_.value());
@@ -297,18 +369,25 @@ bool device::sendPath(Frame& frame, Arm arm, bool encode) {
         inFlight_ = true;
         phaseInFlight_ = arm == Arm::Phase1 || arm == Arm::Phase2;
         inFlightSince_ = Loop::current().now();
+        inFlightToken_ = tokens_.value();
     }
     lastSentText_ = toDecimalText(wire);
     haveLastSent_ = true;
     lastSentTookLine_ = arm != Arm::None;
+    lastSentPhase_ = arm == Arm::Phase1 || arm == Arm::Phase2;
+    lastSentToken_ = tokens_.value();
     const auto alive = alive_;
-    report("PENDING", true);
+    report(PENDING, true);
     if (!*alive || !initialised_) return false;
     if (onFrameSent) onFrameSent(wire, frame);
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
-        // Nothing went out, so no answer will come: the line is free again.
-        if (arm != Arm::None) inFlight_ = false;
+        // Nothing went out, so no answer will come: the line is free again. An intensity
+        // change ends here, as one that did not happen.
+        const bool phase = arm == Arm::Phase1 || arm == Arm::Phase2;
+        if (arm != Arm::None) releaseLine();
         report(WRITE, WRITEERROR);
+        if (!*alive || !initialised_) return false;
+        if (phase) giveUpLine(true, false);
         return false;
     }
     return true;
@@ -334,7 +413,7 @@ void device::writeCommandoNow(Frame frame, int phase) {
     } else if (phase == phase::kFirst) {
         DeviceInfo.sequenzRunning = true;
         const auto alive = alive_;
-        report("SEQUENZRUNNING", true);
+        report(SEQUENZRUNNING, true);
         if (!*alive || !initialised_) return;
         stopMesswerteTimer();
         arm = Arm::Phase1;
@@ -343,9 +422,10 @@ void device::writeCommandoNow(Frame frame, int phase) {
     }
     // In the EEPROM variant byte 16 is block data, not a phase.
     if (!workaroundAktiv_) frame[kPhase] = static_cast<std::uint8_t>(phase);
-    sendPath(frame, arm, true);
+    // Kept before the send: a refused write may let the next frame go inside it.
     lastCommand_ = frame;
     lastCommandSequenz_ = phase;
+    sendPath(frame, arm, true);
 }
 
 void device::sendOutside(Frame frame, bool armSingle) {
@@ -357,20 +437,24 @@ void device::resendFailed() {
     // The frame that failed, exactly as it was sent: its token is still the current one,
     // since no answer came in between.
     if (!haveLastSent_ || !DeviceInfo.connected) return;
-    localTrace("handleSender", "WRITEERROR: resend");
+    localTrace(kHandleSender, "WRITEERROR: resend");
     DeviceInfo.pending = true;
     // The resend takes the line only as the frame it repeats did: one without a time-out
     // would hold it for good if no answer came.
-    if (lastSentTookLine_) {
+    // Its time-out covers the whole exchange: it keeps running from the first send.
+    if (lastSentTookLine_ && !inFlight_) {
         inFlight_ = true;
+        phaseInFlight_ = lastSentPhase_;
         inFlightSince_ = Loop::current().now();
+        inFlightToken_ = lastSentToken_;
     }
     const auto alive = alive_;
-    report("PENDING", true);
+    report(PENDING, true);
     if (!*alive || !initialised_) return;
     if (!core_->Write(DeviceInfo.adresse, lastSentText_)) {
-        if (lastSentTookLine_) inFlight_ = false;
+        if (lastSentTookLine_) releaseLine();
         report(WRITE, WRITEERROR);
+        if (*alive && initialised_ && lastSentTookLine_ && lastSentPhase_) giveUpLine(true, false);
     }
 }
 
@@ -451,35 +535,44 @@ Value device::answerValue(const Frame& a) const {
 }
 
 void device::handleData(const Value& notification) {
-    // Any answer ends the exchange of the frame in flight, whatever its checks say.
+    // Only an answer that passes every check ends the exchange of the frame in flight: a
+    // spoilt one leaves the line taken and `pending` set (so no poll slips out), and the
+    // frame's time-out then runs as for a missing answer.
+    const UnpackedAnswer u =
+        unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
+    if (u.error != AnswerError::None) {
+        if (u.error == AnswerError::CheckNibble)
+            localTrace(kHandleData, DeviceInfo.adresse + " ERROR");
+        else
+            localTrace(kHandleData, std::string("answer dropped: ") + answerErrorName(u.error));
+        if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
+        return;
+    }
+    const int token = tokenOf(u.plain);
+    if (tokens_.stale(token)) {
+        // The late answer of a frame given up: dropped alone, the counter stays for the frame
+        // now in flight.
+        localTrace(kHandleData, "late answer, token " + std::to_string(token));
+        if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
+        return;
+    }
+    if (!tokens_.check(token)) {
+        localTrace(kHandleData, "Token != " + std::to_string(token) + " " + std::to_string(tokens_.lastExpected()));
+        if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
+        return;
+    }
+    if (sortAnswer(u.plain) == AnswerKind::UnexpectedPhase) {
+        // Not an answer the change can go on with: its phase timer gives it up.
+        localTrace(kHandleAnswer, "Encode Sequence Device-->Master");
+        return;
+    }
     releaseLine();
     DeviceInfo.pending = false;
     const auto alive = alive_;
-    report("PENDING", false);
+    report(PENDING, false);
     if (!*alive || !initialised_) return;
-
-    const UnpackedAnswer u =
-        unpackAnswer(verdictOf(notification.get("crc")), notification.get("hexvalue").asText(), key_);
-    switch (u.error) {
-        case AnswerError::None:
-            if (!tokens_.check(tokenOf(u.plain))) {
-                localTrace("handleData",
-                           "Token != " + std::to_string(tokenOf(u.plain)) + " " + std::to_string(tokens_.lastExpected()));
-                if (onAnswerDropped) onAnswerDropped(AnswerError::Token, u.plain);
-            } else {
-                if (onAnswer) onAnswer(u.plain);
-                handleAnswer(u.plain);
-            }
-            break;
-        case AnswerError::CheckNibble:
-            localTrace("handleData", DeviceInfo.adresse + " ERROR");
-            if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
-            break;
-        default:
-            localTrace("handleData", std::string("answer dropped: ") + answerErrorName(u.error));
-            if (onAnswerDropped) onAnswerDropped(u.error, u.plain);
-            break;
-    }
+    if (onAnswer) onAnswer(u.plain);
+    handleAnswer(u.plain);
     if (*alive) drainWaiting();
 }
 
@@ -497,11 +590,10 @@ void device::handleAnswer(const Frame& a) {
             timeOutSeqPhase2_->reset();
             startMesswerteTimer();
             DeviceInfo.sequenzRunning = false;
-            report("SEQUENZRUNNING", false);
+            report(SEQUENZRUNNING, false);
             break;
         case AnswerKind::UnexpectedPhase:
-            localTrace("handleAnswer", "Encode Sequence Device-->Master");
-            break;
+            break;  // kept out by handleData
     }
 }
 
@@ -518,7 +610,7 @@ void device::plainAnswer(const Frame& a) {
 void device::byCode(const Frame& a) {
     switch (a[kCode]) {
         case code::kReadParameter:
-            report("READPARAMETER", answerValue(a));
+            report(READPARAMETER, answerValue(a));
             break;
         case code::kWriteParameter:
             if (workaroundAktiv_)
@@ -529,18 +621,18 @@ void device::byCode(const Frame& a) {
         case code::kStartGenerator:
             DeviceInfo.mivraStatus = 1;
             DeviceInfo.compliance_arr = parseCompliance(a);
-            report("STARTGENERATOR", answerValue(a));
+            report(STARTGENERATOR, answerValue(a));
             break;
         case code::kStopGenerator:
             DeviceInfo.mivraStatus = 0;
-            report("STOPGENERATOR", answerValue(a));
+            report(STOPGENERATOR, answerValue(a));
             break;
         case code::kHaltGenerator:
             DeviceInfo.mivraStatus = 2;
-            report("HALTGENERATOR", answerValue(a));
+            report(HALTGENERATOR, answerValue(a));
             break;
         case code::kWeiterGenerator:
-            report("WEITERGENERATOR", answerValue(a));
+            report(WEITERGENERATOR, answerValue(a));
             break;
         case code::kReadMesswerte:
             messwerteAnswer(a);
@@ -549,7 +641,7 @@ void device::byCode(const Frame& a) {
         case code::kDekrement:
             startMesswerteTimer();
             DeviceInfo.pending = false;
-            report(a[kCode] == code::kInkrement ? "INKREMENTANTWORT" : "DEKREMENTANTWORT", answerValue(a));
+            report(a[kCode] == code::kInkrement ? INKREMENTANTWORT : DEKREMENTANTWORT, answerValue(a));
             break;
         case code::kSchreibenEeprom:
         case code::kLesenEeprom:
@@ -567,7 +659,7 @@ void device::generatorVersionAnswer(const Frame& a) {
     DeviceInfo.generatorfirmware = std::to_string(a[kPayload]);
     Stati::getInstance().setAppStatus(Stati::FIRMWAREGENERATOR);
     const auto alive = alive_;
-    report("FIRMWAREGENERATOR", DeviceInfo.generatorfirmware);
+    report(FIRMWAREGENERATOR, DeviceInfo.generatorfirmware);
     if (*alive && initialised_) timerFirstRead_->start();
 }
 
@@ -584,7 +676,7 @@ void device::randomAnswer(const Frame& a) {
         stati.setAppStatus(Stati::LESENRAUSCHBITOK);
         const std::string& id = DeviceInfo.kanalswap ? DeviceInfo.swapAddress : DeviceInfo.adresse;
         const bool sent = catalogue_ && catalogue_->sentAdress(id, text);
-        localTrace("randomAnswer", sent ? "ID sent OK!" : "ID sent NOK!");
+        localTrace(kRandomAnswer, sent ? "ID sent OK!" : "ID sent NOK!");
         if (!initialised_) return;
     }
     stati.setAppStatus(Stati::READMESSWERTE);
@@ -603,11 +695,14 @@ void device::messwerteAnswer(const Frame& a) {
     DeviceInfo.stromform = a[kCode];
     DeviceInfo.protokoll_error = DeviceInfo.akkustatus > 155 && DeviceInfo.amplitude == 255;
     const auto alive = alive_;
-    report("READMESSWERTE", answerValue(a));
+    report(READMESSWERTE, answerValue(a));
     if (!*alive || !initialised_) return;
     const int status = static_cast<int>(m[messwert::kGeneratorStatus]) & 3;
     if (status == 0) {
+        // No programme runs: the record says so too (a poll after a stop, or a programme that
+        // ended on the device, would otherwise leave it "running").
         stopMesswerteTimer();
+        DeviceInfo.mivraStatus = 0;
     } else if (status == 3) {
         stopMesswerteTimer();
         DeviceInfo.mivraStatus = 2;
@@ -623,14 +718,14 @@ void device::writemesswerte(const Frame& parameterAnswer) {
         writeCommando(commands_.getCommandDataArray(label::kStartGenerator), phase::kSingle);
         return;
     }
-    localTrace("writemesswerte", "Jetzt stepping!");
+    localTrace(kWritemesswerte, "Jetzt stepping!");
     sequence_ = catalogue_ ? catalogue_->stepsForChannel(DeviceInfo.kanal) : StepSequence{};
     stepNr_ = 0;
     sendStepSeq(stepNr_, count);
     stepNr_ = 1;
     Stati::getInstance().setAppStatus(Stati::STEPPING);
     DeviceInfo.stepping = true;
-    report("STEPPINGSTART", count);
+    report(STEPPINGSTART, count);
 }
 
 void device::sendStepSeq(int n, int count) {
@@ -638,26 +733,27 @@ void device::sendStepSeq(int n, int count) {
     // A step the catalogue lacks goes out with zeros.
     ProgrammeStep s;
     if (n >= 0 && static_cast<std::size_t>(n) < sequence_.steps.size()) s = sequence_.steps[static_cast<std::size_t>(n)];
-    f[3] = static_cast<std::uint8_t>(n % 256);
-    f[4] = static_cast<std::uint8_t>(s.M);
-    f[5] = static_cast<std::uint8_t>(s.S);
-    f[6] = static_cast<std::uint8_t>(s.I);
-    f[7] = static_cast<std::uint8_t>(n / 256);
-    putBigEndian(f, 8, 3, s.F);
-    putBigEndian(f, 11, 2, s.D);
-    if (n >= count - 1) putBigEndian(f, 13, 2, sequence_.gesamtCrc);
+    f[step_offset::kNumberLow] = static_cast<std::uint8_t>(n % 256);
+    f[step_offset::kM] = static_cast<std::uint8_t>(s.M);
+    f[step_offset::kS] = static_cast<std::uint8_t>(s.S);
+    f[step_offset::kI] = static_cast<std::uint8_t>(s.I);
+    f[step_offset::kNumberHigh] = static_cast<std::uint8_t>(n / 256);
+    putBigEndian(f, step_offset::kF, step_offset::kFBytes, s.F);
+    putBigEndian(f, step_offset::kD, step_offset::kDBytes, s.D);
+    if (n >= count - 1)
+        putBigEndian(f, step_offset::kGesamtCrc, step_offset::kGesamtCrcBytes, sequence_.gesamtCrc);
     sendOutside(f, true);
 }
 
 void device::stepAnswer() {
     if (stepNr_ > DeviceInfo.anzahlsteps - 1) {
         DeviceInfo.stepping = false;
-        report("STEPPINGENDE", stepNr_);
+        report(STEPPINGENDE, stepNr_);
     } else if (DeviceInfo.stepping) {
         sendStepSeq(stepNr_, DeviceInfo.anzahlsteps);
         ++stepNr_;
         DeviceInfo.step = stepNr_;
-        report("STEPPING", stepNr_);
+        report(STEPPING, stepNr_);
     } else {
         writeCommando(commands_.getCommandDataArray(label::kStopGenerator), phase::kSingle);
     }
@@ -665,16 +761,15 @@ void device::stepAnswer() {
 
 void device::sendEepromRead(int block) {
     Frame f = commands_.getCommandDataArray(label::kLesenEeprom);
-    f[4] = static_cast<std::uint8_t>(block);
+    f[eeprom::kAddress] = static_cast<std::uint8_t>(block);
     writeCommando(f, phase::kSingle);
 }
 
 void device::eepromAnswer(const Frame& a) {
-    constexpr int kBlock1 = 32, kBlock2 = 44;
     if (a[kCode] == code::kWriteParameter) {
         eepromLesenStep_ = 1;
         eepromSchreibenStep_ = 1;
-        sendEepromRead(kBlock1);
+        sendEepromRead(eeprom::kBlock1);
         cmdArr_old_ = a;
         return;
     }
@@ -683,26 +778,30 @@ void device::eepromAnswer(const Frame& a) {
     const int prog = DeviceInfo.programmnummer;
     if (a[kCode] == code::kLesenEeprom && eepromLesenStep_ == 1) {
         for (std::size_t i = 1; i < kFrameSize; ++i) eepromArray1_[i] = a[i];
-        sendEepromRead(kBlock2);
+        sendEepromRead(eeprom::kBlock2);
         eepromLesenStep_ = 2;
     } else if (a[kCode] == code::kLesenEeprom && eepromLesenStep_ == 2) {
         for (std::size_t i = 1; i < kFrameSize; ++i) eepromArray2_[i] = a[i];
         eepromSchreibenArray_ = commands_.getCommandDataArray(label::kSchreibenEeprom);
-        for (std::size_t i = 3; i <= 16; ++i) eepromSchreibenArray_[i] = eepromArray1_[i];
-        eepromSchreibenArray_[6] = static_cast<std::uint8_t>(prog % 256);
+        for (std::size_t i = eeprom::kCopyFirst; i <= eeprom::kCopyLast; ++i)
+            eepromSchreibenArray_[i] = eepromArray1_[i];
+        eepromSchreibenArray_[eeprom::kProgByte] = static_cast<std::uint8_t>(prog % 256);
         writeCommando(eepromSchreibenArray_, phase::kSingle);
         eepromSchreibenStep_ = 1;
     } else if (a[kCode] == code::kSchreibenEeprom && eepromSchreibenStep_ == 1) {
-        eepromArray2_[6] = static_cast<std::uint8_t>((prog - prog % 256) / 256);
+        eepromArray2_[eeprom::kProgByte] = static_cast<std::uint8_t>((prog - prog % 256) / 256);
         eepromSchreibenArray_ = commands_.getCommandDataArray(label::kSchreibenEeprom);
-        for (std::size_t i = 3; i <= 16; ++i) eepromSchreibenArray_[i] = eepromArray2_[i];
-        // The record's check value: the first block as read, then bytes 5 and 6 of the second.
+        for (std::size_t i = eeprom::kCopyFirst; i <= eeprom::kCopyLast; ++i)
+            eepromSchreibenArray_[i] = eepromArray2_[i];
+        // The record's check value: the first block as read, then the second block's first two
+        // bytes (the programme number's high byte as just set).
         std::uint16_t crc = crc16::kInitial;
-        for (std::size_t i = 5; i <= 16; ++i) crc = crc_calc16(eepromArray1_[i], crc);
-        crc = crc_calc16(eepromArray2_[5], crc);
-        crc = crc_calc16(eepromArray2_[6], crc);
-        eepromSchreibenArray_[7] = static_cast<std::uint8_t>(crc >> 8);
-        eepromSchreibenArray_[8] = static_cast<std::uint8_t>(crc & 0xFF);
+        for (std::size_t i = eeprom::kData; i < eeprom::kData + eeprom::kBlockSize; ++i)
+            crc = crc_calc16(eepromArray1_[i], crc);
+        crc = crc_calc16(eepromArray2_[eeprom::kData], crc);
+        crc = crc_calc16(eepromArray2_[eeprom::kProgByte], crc);
+        eepromSchreibenArray_[eeprom::kCrcHigh] = static_cast<std::uint8_t>(crc >> 8);
+        eepromSchreibenArray_[eeprom::kCrcLow] = static_cast<std::uint8_t>(crc & 0xFF);
         writeCommando(eepromSchreibenArray_, phase::kSingle);
         eepromSchreibenStep_ = 2;
     } else if (a[kCode] == code::kSchreibenEeprom && eepromSchreibenStep_ == 2) {
@@ -745,7 +844,7 @@ void device::MesswerteTimerStartStop(bool on) {
 
 void device::onMesswerteTick() {
     if (DeviceInfo.pending) {
-        localTrace("readMesswerteTimer", "pending");
+        localTrace(kReadMesswerteTimer, "pending");
         return;
     }
     sendOutside(*commands_.byLabel(label::kReadMesswerte), true);
@@ -755,44 +854,39 @@ void device::onSingleTimeout() {
     const auto alive = alive_;
     if (!blestop_bln_) {
         if (TIMERSINGLEPROTCAMEREPEATS_ <= 1) {
-            report("TIMEOUT", "TIMERSINGLEPROTCAMEREPEATS");
+            report(TIMEOUT, TIMERSINGLEPROTCAMEREPEATS);
             ++TIMERSINGLEPROTCAMEREPEATS_;
         } else if (!TIMERSINGLEPROTFULLERROR_) {
-            report("TIMEOUT", "TIMERSINGLEPROTFULLERROR");
+            report(TIMEOUT, TIMERSINGLEPROTFULLERROR);
             TIMERSINGLEPROTFULLERROR_ = true;
             resetSingleTimeout();
             TIMERSINGLEPROTCAMEREPEATS_ = 0;
         }
     }
     if (!*alive || !initialised_) return;
-    // The answer is not coming: let the next frame go. A phase of an intensity change keeps
-    // the line: its own timer gives it up. So does a frame sent less than a time-out ago: the
-    // time-out runs on from an earlier exchange whose answer was dropped, and the next expiry
-    // is this frame's.
-    // (A real clock may call a little early: kTimerTolerance of the time-out is lenience.)
-    if (inFlight_ && (phaseInFlight_ || Loop::current().now() - inFlightSince_ < kSingleTimeout - kTimerTolerance))
+    if (!inFlight_) {
+        drainWaiting();
         return;
-    releaseLine();
-    drainWaiting();
+    }
+    // A phase of an intensity change keeps the line: its own timer gives it up. So does a
+    // frame sent less than a time-out ago: the time-out runs on from an earlier exchange whose
+    // answer was dropped, and the next expiry is this frame's (armed again should the full
+    // error have just stopped it). A real clock may call a little early: kTimerTolerance.
+    if (phaseInFlight_) return;
+    if (Loop::current().now() - inFlightSince_ < kSingleTimeout - kTimerTolerance) {
+        armSingleTimeout();
+        return;
+    }
+    // The answer is not coming: the frame is given up and the next one may go.
+    giveUpLine(false, true);
 }
 
 void device::onPhaseTimeout(int phase) {
-    localTrace("timeOutSeqPhase", "no answer to phase " + std::to_string(phase));
+    localTrace(kTimeOutSeqPhase, "no answer to phase " + std::to_string(phase));
     // Only while the phase frame still awaits its answer: after a plain answer another frame
-    // may hold the line, and after a lost link the poll stays stopped.
+    // may hold the line, and after a lost link there is nothing to give up.
     if (!inFlight_ || !phaseInFlight_) return;
-    // The intensity change is given up: free the line and the pending mark and poll the
-    // measured values again, so that the running view does not freeze.
-    releaseLine();
-    DeviceInfo.sequenzRunning = false;
-    DeviceInfo.pending = false;
-    const auto alive = alive_;
-    report("SEQUENZRUNNING", false);
-    if (!*alive || !initialised_) return;
-    report("PENDING", false);
-    if (!*alive || !initialised_) return;
-    startMesswerteTimer();
-    drainWaiting();
+    giveUpLine(true, true);
 }
 
 void device::onNotifyTimer() {
@@ -832,13 +926,13 @@ void device::onReconnectTick() {
     reconnectTimer_->start();
     DeviceInfo.sequenzRunning = false;
     const auto alive = alive_;
-    report("SEQUENZRUNNING", false);
+    report(SEQUENZRUNNING, false);
     if (!*alive || !initialised_) return;
     ++anzahlReconnects_;
     DeviceInfo.numAnzahlReconnects = anzahlReconnects_;
     if (anzahlReconnects_ > MAXRECONNECTS) {
         reconnectTimer_->stop();
-        report("CONNECT", "MAXRECONNECTS!");
+        report(CONNECT, MAXRECONNECTS_REACHED);
         if (!*alive || !initialised_) return;
     }
     if (DeviceInfo.para_RECONNECT && !DeviceInfo.connected) {
@@ -855,34 +949,36 @@ void device::BleErrors(const Value& error) {
     const auto alive = alive_;
     const std::string type = error.get("type").asText();
     const std::string err = error.get("error").asText();
-    localTrace("BleErrors", "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
+    localTrace(kBleErrors, "BleErrors: " + type + " " + err + " " + DeviceInfo.adresse + " " +
                                 error.get("state").toString() + " " + error.get("newstate").toString());
     report(BLEERRORS_OBJ, error);
     if (!*alive || !initialised_) return;
+    // The link is lost: its line, poll and time-outs end with it.
     auto markDown = [this] {
         DeviceInfo.connected = false;
         DeviceInfo.servicesAndCharacteristicsOK = false;
         DeviceInfo.disconnect_on_error = true;
-        waiting_.clear();
-        inFlight_ = false;
+        return dropLine();
     };
     const std::string both = type + " " + err;
     if (error.get("state").asInt() == 133) {
         report(BLEERRORS, DISCONNECTANDCLOSE);
         if (!*alive || !initialised_) return;
-        markDown();
+        if (markDown()) reportIntensityUnchanged();
+        if (!*alive || !initialised_) return;
         BLeDisconnect();
     } else if (both == "WRITE_ERROR WRITE_FAILED") {
         core_->Disconnect(DeviceInfo.adresse);
         report(BLEERRORS, DISCONNECT);
         if (!*alive || !initialised_) return;
-        markDown();
+        if (markDown()) reportIntensityUnchanged();
+        if (!*alive || !initialised_) return;
         BLeDisconnect();
     } else if (both == "RECONNECTION_ERROR RECONNECT_FAILED") {
         core_->Disconnect(DeviceInfo.adresse);
         report(BLEERRORS, RECONNECTONERROR);
         if (!*alive || !initialised_) return;
-        markDown();
+        if (markDown()) reportIntensityUnchanged();
     }
 }
 

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "device/bluetooth_core.h"
 #include "device/command_table.h"
 #include "device/device_catalogue.h"
 #include "device/deviceinfo.h"
@@ -27,7 +29,8 @@
 
 namespace mivra {
 
-class bluetoothCore;
+// A method's trace number and name (device.cpp).
+struct TraceMethod;
 
 class device {
 public:
@@ -49,6 +52,51 @@ public:
     inline static const std::string DISCONNECT = "DISCONNECT";
     inline static const std::string kChannel = "device";
 
+    // Keys of the engine's reports (channel "device", records {key, value, address}); the
+    // status words above serve as keys too ("DEVICESTATUS", "WRITE", "BLEERRORS", "BLEERRORS_OBJ").
+    // PENDING: true when a frame goes out, false when its answer came or it was given up.
+    inline static const std::string PENDING = "PENDING";
+    // SEQUENZRUNNING: an intensity change runs (true) or ended (false).
+    inline static const std::string SEQUENZRUNNING = "SEQUENZRUNNING";
+    // TIMEOUT: TIMERSINGLEPROTCAMEREPEATS or TIMERSINGLEPROTFULLERROR.
+    inline static const std::string TIMEOUT = "TIMEOUT";
+    // CONNECT: MAXRECONNECTS_REACHED (and "CONNECT" is a DEVICESTATUS value).
+    inline static const std::string CONNECT = "CONNECT";
+    // GATT: GATT_DISCONNECTED or GATT_CLOSED.
+    inline static const std::string GATT = "GATT";
+    // CHARACTERISTICREADNOTIFYHANDLER: GATT_CONNECTED, notifications are on.
+    inline static const std::string CHARACTERISTICREADNOTIFYHANDLER = "CHARACTERISTICREADNOTIFYHANDLER";
+    inline static const std::string READFIRMWAREBT = "READFIRMWAREBT";        // "TRUE"
+    inline static const std::string FIRMWAREGENERATOR = "FIRMWAREGENERATOR";  // generator firmware, decimal text
+    inline static const std::string STEPPINGSTART = "STEPPINGSTART";          // step count
+    inline static const std::string STEPPING = "STEPPING";                    // number of steps sent
+    inline static const std::string STEPPINGENDE = "STEPPINGENDE";            // last step number
+    // Answer reports: the value is the answer, 20 two-digit upper-case hexadecimal texts.
+    inline static const std::string READPARAMETER = "READPARAMETER";
+    inline static const std::string STARTGENERATOR = "STARTGENERATOR";
+    inline static const std::string HALTGENERATOR = "HALTGENERATOR";
+    inline static const std::string WEITERGENERATOR = "WEITERGENERATOR";
+    inline static const std::string STOPGENERATOR = "STOPGENERATOR";
+    inline static const std::string READMESSWERTE = "READMESSWERTE";
+    inline static const std::string INKREMENTANTWORT = "INKREMENTANTWORT";  // on the first phase's answer
+    inline static const std::string DEKREMENTANTWORT = "DEKREMENTANTWORT";
+    // An intensity change that was given up (a phase unanswered, its answer spoilt, its write
+    // refused, or the link lost meanwhile): the change did not happen as announced. The value is
+    // the intensity the device last reported in its measured values (a number); the poll that
+    // follows reads the device's real intensity.
+    inline static const std::string INTENSITYUNCHANGED = "INTENSITYUNCHANGED";
+    // The eight answer keys, in the order above.
+    static const std::vector<std::string>& answerKeys();
+
+    // Values of the engine's reports.
+    // Passed on as the core reports it.
+    inline static const std::string& GATT_CONNECTED = bluetoothCore::GATT_CONNECTED;
+    inline static const std::string GATT_DISCONNECTED = "GATT_DISCONNECTED";
+    inline static const std::string GATT_CLOSED = "GATT_CLOSED";
+    inline static const std::string TIMERSINGLEPROTCAMEREPEATS = "TIMERSINGLEPROTCAMEREPEATS";
+    inline static const std::string TIMERSINGLEPROTFULLERROR = "TIMERSINGLEPROTFULLERROR";
+    inline static const std::string MAXRECONNECTS_REACHED = "MAXRECONNECTS!";
+
     // Periods of the seven timers, milliseconds.
     static constexpr double kMesswertePeriod = 2000;
     static constexpr double kSingleTimeout = 2100;
@@ -61,7 +109,7 @@ public:
     // The engine's own reconnect limit (the record's para_MAXRECONNECTS does not change it).
     static constexpr int MAXRECONNECTS = 3;
     // Generator firmware up to this version needs the EEPROM variant for programme numbers >= 256.
-    static constexpr int kEepromFirmwareMax = 227;
+    static constexpr int kEepromFirmwareMax = eeprom::kFirmwareMax;
 
     device();
     ~device();
@@ -154,7 +202,9 @@ private:
 
     void handleSender(const std::string& source, const Value& record);
     void report(const std::string& key, Value value);
-    void localTrace(const std::string& method, const std::string& text) const;
+    // A local trace line (only while the local trace is on), tagged with the method's trace
+    // number and name and the device address: "97.33 device_package device.handleSender/<address>".
+    void localTrace(const TraceMethod& method, const std::string& text) const;
 
     // Sending.
     void writeCommando(Frame frame, int phase);
@@ -163,6 +213,15 @@ private:
     bool sendPath(Frame& frame, Arm arm, bool encode);
     void whenLineFree(std::function<void()> op);
     void releaseLine();
+    // Ends the line when the link is lost: the frame in flight and those waiting are dropped,
+    // the time-outs and the poll stopped. True when an intensity change was cut off by it
+    // (`sequenzRunning` is then cleared; the caller reports it when it may report).
+    bool dropLine();
+    // Gives up the frame in flight (its time-out ran out, or its write was refused): frees the
+    // line and `pending`; an intensity change is reported as one that did not happen and the
+    // poll runs again; a frame that went out leaves its token behind (TokenCounter::giveUp).
+    void giveUpLine(bool phase, bool frameWentOut);
+    void reportIntensityUnchanged();
     void drainWaiting();
     void resendFailed();
 
@@ -215,11 +274,14 @@ private:
     bool inFlight_ = false;
     bool phaseInFlight_ = false;  // the frame in flight is a phase of an intensity change
     double inFlightSince_ = 0;    // loop time at which the frame in flight went out
+    int inFlightToken_ = 0;       // the token it went out with
     std::deque<std::function<void()>> waiting_;
     // The last frame handed to the core, as sent, for the resend after a write error.
     std::string lastSentText_;
     bool haveLastSent_ = false;
     bool lastSentTookLine_ = false;  // the last frame sent awaits an answer (has a time-out)
+    bool lastSentPhase_ = false;     // ... as a phase of an intensity change
+    int lastSentToken_ = 0;
 
     std::unique_ptr<Timer> readMesswerteTimer_;
     std::unique_ptr<Timer> timeOutSingleProt_;

@@ -1,5 +1,6 @@
 #include "device/frame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <span>
@@ -206,6 +207,21 @@ bool TokenCounter::check(int received) {
     ++value_;
     if (value_ > TOKENEND) value_ = TOKENSTART;
     return true;
+}
+
+void TokenCounter::giveUp(int sentToken) {
+    if (value_ == sentToken) {
+        value_ += 2;
+        if (value_ > TOKENEND) value_ = TOKENSTART;
+    }
+    const int answerToken = sentToken + 1;
+    if (std::find(stale_.begin(), stale_.end(), answerToken) != stale_.end()) return;
+    if (stale_.size() == kStaleKept) stale_.erase(stale_.begin());
+    stale_.push_back(answerToken);
+}
+
+bool TokenCounter::stale(int received) const {
+    return received != value_ + 1 && std::find(stale_.begin(), stale_.end(), received) != stale_.end();
 }
 
 }  // namespace mivra

@@ -124,18 +124,32 @@ UnpackedAnswer unpackAnswer(bool crcVerdict, std::string_view hexvalue, const Fr
 // The engine's token counter. Sending does not move it; each answer that reaches
 // the token check advances it by one and, when it matches, by one more (wrapping
 // past TOKENEND to TOKENSTART).
+//
+// A frame whose answer is given up (its time-out ran out) leaves its token behind: the
+// counter moves on to a fresh one, so the next command never carries it, and a late answer
+// to the given-up frame is recognised as stale and dropped without moving the counter, so the
+// answer of the command after it still matches.
 class TokenCounter {
 public:
     int value() const { return value_; }
-    void restart() { value_ = TOKENSTART; }
+    void restart() {
+        value_ = TOKENSTART;
+        stale_.clear();
+    }
     void set(int v) { value_ = v; }
     // Advances and compares; on a match advances again with the wrap.
     bool check(int received);
     int lastExpected() const { return lastExpected_; }
+    // The answer to the frame sent with `sentToken` will not be waited for.
+    void giveUp(int sentToken);
+    // The token of a late answer to a given-up frame (and not the one expected now).
+    bool stale(int received) const;
 
 private:
+    static constexpr std::size_t kStaleKept = 4;
     int value_ = TOKENSTART;
     int lastExpected_ = TOKENSTART;
+    std::vector<int> stale_;  // answer tokens of the last given-up frames, oldest first
 };
 
 }  // namespace mivra

@@ -219,18 +219,20 @@ void service_sym_handler::MesswerteTimerStartStop(const Addresses& addresses, bo
 }
 
 // An intensity step never goes out while a command is in flight.
-void service_sym_handler::InkrementIntensitaet(const Addresses& addresses) {
-    trace("117.27", "InkrementIntensitaet", joined(addresses));
+void service_sym_handler::intensityStep(const char* number, const char* method, const Addresses& addresses,
+                                        void (device::*step)()) {
+    trace(number, method, joined(addresses));
     if (blnIsPending) return;
-    forListed(addresses, &device::increment);
+    forListed(addresses, step);
     blnIsPending = true;
 }
 
+void service_sym_handler::InkrementIntensitaet(const Addresses& addresses) {
+    intensityStep("117.27", "InkrementIntensitaet", addresses, &device::increment);
+}
+
 void service_sym_handler::DekrementIntensitaet(const Addresses& addresses) {
-    trace("117.28", "DekrementIntensitaet", joined(addresses));
-    if (blnIsPending) return;
-    forListed(addresses, &device::decrement);
-    blnIsPending = true;
+    intensityStep("117.28", "DekrementIntensitaet", addresses, &device::decrement);
 }
 
 void service_sym_handler::GeneratorHalt(const Addresses& addresses) {

@@ -11,18 +11,10 @@ namespace mivra {
 
 namespace {
 
-// Words of the core's adapter-wide reports and of the engines' reports.
+// Members of the reports.
 namespace in {
 const std::string kState = "state";
 const std::string kValue = "value";
-const std::string STARTED = "STARTED";
-const std::string STOPPED = "STOPPED";
-const std::string CLOSED = "CLOSED";
-const std::string CONNECT = "CONNECT";
-const std::string WRITE = device::WRITE;
-const std::string READFIRMWAREBT = "READFIRMWAREBT";
-const std::string TIMERSINGLEPROTFULLERROR = "TIMERSINGLEPROTFULLERROR";
-const std::string TIMERSINGLEPROTCAMEREPEATS = "TIMERSINGLEPROTCAMEREPEATS";
 }  // namespace in
 
 using H = service_sym_handler;
@@ -64,11 +56,11 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
     static const CoreRow coreRows[] = {
         {bluetoothCore::DEVICE_SCAN, in::kValue, nullptr, &H::ScanStateHandler},
         {bluetoothCore::BLUETOOTH_INIT, in::kValue, nullptr, &H::onBluetoothInit},
-        {bluetoothCore::GATT, in::kState, &in::CLOSED, &H::onAdapterClosed},
+        {bluetoothCore::GATT, in::kState, &bluetoothCore::STATE_CLOSED, &H::onAdapterClosed},
     };
     // Reports of the engines, row for row; the first row whose key and value match acts.
     static const DeviceRow deviceRows[] = {
-        {DEVICESTATUS, &in::CONNECT, &H::onConnectAccepted},
+        {DEVICESTATUS, &device::CONNECT, &H::onConnectAccepted},
         {DEVICESTATUS, &device::DISCONNECT, &H::onDisconnectAccepted},
         {DEVICESTATUS, nullptr, nullptr},
         {STARTGENERATOR, nullptr, &H::onAnswer},
@@ -79,8 +71,8 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
         {DEKREMENTANTWORT, nullptr, &H::onAnswer},
         {HALTGENERATOR, nullptr, &H::onAnswer},
         {STOPGENERATOR, nullptr, &H::onAnswer},
-        {in::WRITE, &device::DISCONNECTED, &H::onWriteDisconnected},
-        {in::WRITE, nullptr, nullptr},
+        {device::WRITE, &device::DISCONNECTED, &H::onWriteDisconnected},
+        {device::WRITE, nullptr, nullptr},
         {CHARACTERISTICREADNOTIFYHANDLER, &GATT_CONNECTED, &H::onGattConnected},
         {GATT, &GATT_CONNECTED, &H::onGattConnected},
         {CHARACTERISTICREADNOTIFYHANDLER, &GATT_DISCONNECTED, &H::onGattDisconnected},
@@ -89,7 +81,7 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
         {GATT, &GATT_CLOSED, &H::onGattClosed},
         {CHARACTERISTICREADNOTIFYHANDLER, nullptr, nullptr},
         {GATT, nullptr, nullptr},
-        {in::READFIRMWAREBT, nullptr, nullptr},
+        {device::READFIRMWAREBT, nullptr, nullptr},
         {FIRMWAREGENERATOR, nullptr, &H::onFirmwareGenerator},
         {BLEERRORS, &DISCONNECTANDCLOSE, &H::forwardToServiceSym},
         {BLEERRORS, &device::DISCONNECT, &H::forwardToServiceSym},
@@ -102,9 +94,10 @@ void service_sym_handler::handleSender(const std::string& source, const Value& r
         {STEPPINGENDE, nullptr, &H::onSteppingEnde},
         {CONNECT, &MAXRECONNECTS, &H::onMaxReconnects},
         {CONNECT, nullptr, &H::forwardToMain},
-        {TIMEOUT, &in::TIMERSINGLEPROTFULLERROR, &H::onTimeoutFull},
-        {TIMEOUT, &in::TIMERSINGLEPROTCAMEREPEATS, &H::onTimeoutRepeats},
+        {TIMEOUT, &device::TIMERSINGLEPROTFULLERROR, &H::onTimeoutFull},
+        {TIMEOUT, &device::TIMERSINGLEPROTCAMEREPEATS, &H::onTimeoutRepeats},
         {TIMEOUT, nullptr, nullptr},
+        {INTENSITYUNCHANGED, nullptr, &H::forwardToMain},
     };
 
     const std::string& key = record.get("key").asText();
@@ -297,80 +290,59 @@ service_sym_handler::AnswerFields service_sym_handler::answerFields(const Value&
 
 // ---------------------------------------------------------------- the app-wide tests
 
-bool service_sym_handler::checkDispatchSignal() const {
+bool service_sym_handler::byModus(bool one, bool two) const {
     switch (MySharedObject::getInstance().modus()) {
-        case 1: return !flag(deviceA(), &deviceinfo::pending);
-        case 2: return !flag(deviceA(), &deviceinfo::pending) && !flag(deviceB(), &deviceinfo::pending);
+        case 1: return one;
+        case 2: return two;
         default: return false;
     }
+}
+
+bool service_sym_handler::checkDispatchSignal() const {
+    return byModus(!flag(deviceA(), &deviceinfo::pending),
+                   !flag(deviceA(), &deviceinfo::pending) && !flag(deviceB(), &deviceinfo::pending));
 }
 
 // With two devices both of B's flags are read from the engine at B's address.
 bool service_sym_handler::checkGattCounter() const {
     trace("117.6", "checkGattCounter", "checkGattCounter");
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return ready(deviceS());
-        case 2: return ready(deviceA()) && ready(deviceB());
-        default: return false;
-    }
+    return byModus(ready(deviceS()), ready(deviceA()) && ready(deviceB()));
 }
 
 bool service_sym_handler::checkFirmwareCounter() const {
     trace("117.7", "checkFirmwareCounter", "checkFirmwareCounter");
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return hasFirmware(deviceS());
-        case 2: return hasFirmware(deviceA()) && hasFirmware(deviceB());
-        default: return false;
-    }
+    return byModus(hasFirmware(deviceS()), hasFirmware(deviceA()) && hasFirmware(deviceB()));
 }
 
 bool service_sym_handler::checkPendingChange() const {
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return flag(deviceS(), &deviceinfo::pending);
-        case 2: return flag(deviceA(), &deviceinfo::pending) || flag(deviceB(), &deviceinfo::pending);
-        default: return false;
-    }
+    return byModus(flag(deviceS(), &deviceinfo::pending),
+                   flag(deviceA(), &deviceinfo::pending) || flag(deviceB(), &deviceinfo::pending));
 }
 
 bool service_sym_handler::checkSequenzRunning() const {
-    switch (MySharedObject::getInstance().modus()) {
-        case 1: return flag(deviceA(), &deviceinfo::sequenzRunning);
-        case 2: return flag(deviceA(), &deviceinfo::sequenzRunning) || flag(deviceB(), &deviceinfo::sequenzRunning);
-        default: return false;
-    }
+    return byModus(flag(deviceA(), &deviceinfo::sequenzRunning),
+                   flag(deviceA(), &deviceinfo::sequenzRunning) || flag(deviceB(), &deviceinfo::sequenzRunning));
 }
 
 // The reporting engine's upload has begun: its flag stays set for the engine's life.
 bool service_sym_handler::checkSteppingStart(const std::string& address) {
     trace("117.10", "checkSteppingStart", address);
     if (device* d = ArrayDevices(address)) d->StartStepping(true);
-    auto& so = MySharedObject::getInstance();
     const device* a = deviceA();
     const device* b = deviceB();
-    switch (so.modus()) {
-        case 1: return true;
-        case 2:
-            switch (so.runmode()) {
-                case 1: return a && a->StartStepping();
-                case 2: return a && a->StartStepping() && b && b->StartStepping();
-                default: return false;
-            }
-        default: return false;
+    switch (MySharedObject::getInstance().runmode()) {
+        case 1: return byModus(true, a && a->StartStepping());
+        case 2: return byModus(true, a && a->StartStepping() && b && b->StartStepping());
+        default: return byModus(true, false);
     }
 }
 
 bool service_sym_handler::checkDispatchStepping() const {
     trace("117.12", "checkDispatchStepping", "checkDispatchStepping");
-    auto& so = MySharedObject::getInstance();
-    switch (so.modus()) {
-        case 1: return true;
-        case 2:
-            switch (so.runmode()) {
-                case 1: return true;
-                case 2: return flag(deviceA(), &deviceinfo::stepping) || flag(deviceB(), &deviceinfo::stepping);
-                default: return false;
-            }
-        default: return false;
+    switch (MySharedObject::getInstance().runmode()) {
+        case 1: return byModus(true, true);
+        case 2: return byModus(true, flag(deviceA(), &deviceinfo::stepping) || flag(deviceB(), &deviceinfo::stepping));
+        default: return byModus(true, false);
     }
 }
 

@@ -2,16 +2,14 @@
 // or devices (connected), the stored B device standing in alone, or another device.
 #include "core/my_shared_object.h"
 #include "core/stati.h"
+#include "device/bluetooth_core.h"
 #include "service/service_sym_handler.h"
 
 namespace mivra {
 
 namespace {
-const std::string kStarted = "STARTED";
-const std::string kStopped = "STOPPED";
-const std::string kDeviceList = "aryBLeDevices";
-const std::string kSystemID = "SystemID";
-const std::string kName = "Name";
+const std::string& kSystemID = bluetoothCore::kSystemID;
+const std::string& kName = bluetoothCore::kName;
 }  // namespace
 
 void service_sym_handler::setStatus(const std::string& word) { Stati::getInstance().setBlueToothStatus(word); }
@@ -25,11 +23,11 @@ void service_sym_handler::sendStatus(const std::string& word) {
 void service_sym_handler::ScanStateHandler(const Value& report) {
     const std::string& value = report.get("value").asText();
     trace("117.13", "ScanStateHandler", value);
-    if (value == kStarted) {
+    if (value == bluetoothCore::SCAN_STARTED) {
         blnScanActive_ = true;
         dispatch(kServiceSym, signalRecord(SCANSTATEHANDLER, Value(SCANSTARTED)));
-    } else if (value == kStopped && blnScanActive_) {
-        AryBLeDevices = report.get(kDeviceList);
+    } else if (value == bluetoothCore::SCAN_STOPPED && blnScanActive_) {
+        AryBLeDevices = report.get(bluetoothCore::kScanRecords);
         if (!AryBLeDevices.isList()) AryBLeDevices = Value::list();
         blnScanActive_ = false;
         evaluateScan();

@@ -29,6 +29,9 @@ void service_sym_handler::trace(const char* number, const char* method, const Va
 }
 
 service_sym_handler& service_sym_handler::getInstance() {
+    // The core's instance first: what is made first ends last, so at the process's end the
+    // hub (which leaves the core's signals) goes before the core.
+    bluetoothCore::getInstance();
     auto& slot = instanceSlot();
     if (!slot) {
         constructing() = true;
@@ -54,7 +57,7 @@ service_sym_handler::service_sym_handler() : core_(&bluetoothCore::getInstance()
 service_sym_handler::~service_sym_handler() {
     core_->signal.remove(this);
     core_->signalErrors.remove(this);
-    if (releaseTask_) Loop::current().cancel(releaseTask_);
+    if (releaseTask_ && Loop::hasCurrent()) Loop::current().cancel(releaseTask_);
     for (auto& e : registry_) {
         e.engine->signal.remove(this);
         releasing_.push_back(std::move(e.engine));
@@ -99,8 +102,8 @@ device* service_sym_handler::makeEngine(const std::string& address, int kanal) {
     d.SwapAdresse(storedAddress());
     d.kanalSwap(so.kanalswap());
     for (std::size_t i = 0; i < AryBLeDevices.size(); ++i)
-        if (AryBLeDevices.at(i).get("SystemID").asText() == address) {
-            d.devicetype(AryBLeDevices.at(i).get("Name").asText());
+        if (AryBLeDevices.at(i).get(bluetoothCore::kSystemID).asText() == address) {
+            d.devicetype(AryBLeDevices.at(i).get(bluetoothCore::kName).asText());
             break;
         }
     return &d;

@@ -69,7 +69,7 @@ public:
     inline static const std::string SOMEDEVICEFOUND = "SOMEDEVICEFOUND";
     inline static const std::string LISTELEER = "LISTELEER";
     inline static const std::string SCANSTARTED = "SCANSTARTED";
-    inline static const std::string BLEERRORS = "BLEERRORS";
+    inline static const std::string& BLEERRORS = device::BLEERRORS;
 
     // ---- the other words of the hub's messages: {key, value[, address]}
     // Scan (kServiceSym {SCANSTATEHANDLER, SCANSTARTED | SCANSTOPPED},
@@ -97,36 +97,39 @@ public:
     inline static const std::string& DISCONNECTANDCLOSE = device::DISCONNECTANDCLOSE;
     // kForMain {CHARACTERISTICREADNOTIFYHANDLER | GATT, GATT_CONNECTED} once the devices of the
     // mode are ready; kForMain {the same key, GATT_DISCONNECTED, address} on a link loss.
-    inline static const std::string CHARACTERISTICREADNOTIFYHANDLER = "CHARACTERISTICREADNOTIFYHANDLER";
-    inline static const std::string GATT = "GATT";
-    inline static const std::string GATT_CONNECTED = "GATT_CONNECTED";
-    inline static const std::string GATT_DISCONNECTED = "GATT_DISCONNECTED";
-    inline static const std::string GATT_CLOSED = "GATT_CLOSED";
+    inline static const std::string& CHARACTERISTICREADNOTIFYHANDLER = device::CHARACTERISTICREADNOTIFYHANDLER;
+    inline static const std::string& GATT = device::GATT;
+    inline static const std::string& GATT_CONNECTED = device::GATT_CONNECTED;
+    inline static const std::string& GATT_DISCONNECTED = device::GATT_DISCONNECTED;
+    inline static const std::string& GATT_CLOSED = device::GATT_CLOSED;
     // kForMain {FIRMWAREGENERATOR, FIRMWARE_GENERATOR, address} once the firmware of the mode's
     // devices is known.
-    inline static const std::string FIRMWAREGENERATOR = "FIRMWAREGENERATOR";
+    inline static const std::string& FIRMWAREGENERATOR = device::FIRMWAREGENERATOR;
     inline static const std::string FIRMWARE_GENERATOR = "Firmware Generator:";
     // kServiceSym {PENDING | SEQUENZRUNNING, Boolean, address ""}: edges of the app-wide folds.
-    inline static const std::string PENDING = "PENDING";
-    inline static const std::string SEQUENZRUNNING = "SEQUENZRUNNING";
+    inline static const std::string& PENDING = device::PENDING;
+    inline static const std::string& SEQUENZRUNNING = device::SEQUENZRUNNING;
     // kForMain {STEPPINGSTART, START_STEPPING + numMaxSteps}, {STEPPING, STEPPING_TEXT + step
     // number}, {STEPPINGENDE, STEPPING_ENDE + last step number}, each with address "".
-    inline static const std::string STEPPINGSTART = "STEPPINGSTART";
-    inline static const std::string STEPPING = "STEPPING";
-    inline static const std::string STEPPINGENDE = "STEPPINGENDE";
+    inline static const std::string& STEPPINGSTART = device::STEPPINGSTART;
+    inline static const std::string& STEPPING = device::STEPPING;
+    inline static const std::string& STEPPINGENDE = device::STEPPINGENDE;
     inline static const std::string START_STEPPING = "Start Stepping!";
     inline static const std::string STEPPING_TEXT = "Stepping!";
     inline static const std::string STEPPING_ENDE = "Stepping Ende!";
     // kForMain {CONNECT, MAXRECONNECTS, address}: the reconnect limit, once per BLeConnect; any
     // other CONNECT report of an engine goes to kForMain unchanged too.
-    inline static const std::string CONNECT = "CONNECT";
-    inline static const std::string MAXRECONNECTS = "MAXRECONNECTS!";
+    inline static const std::string& CONNECT = device::CONNECT;
+    inline static const std::string& MAXRECONNECTS = device::MAXRECONNECTS_REACHED;
     // kErrorhandler {TIMEOUT, TIMEOUT_SINGLE | TIMEOUT_SINGLE_FULL, address}; after the full one
     // kForMain {TIMEOUT, VERBINDUNG_DEFEKT, address}, on which the controller recovers.
-    inline static const std::string TIMEOUT = "TIMEOUT";
+    inline static const std::string& TIMEOUT = device::TIMEOUT;
     inline static const std::string TIMEOUT_SINGLE = "Timeout Timer Single Prot!";
     inline static const std::string TIMEOUT_SINGLE_FULL = "Timeout Timer Single Prot Full!";
     inline static const std::string VERBINDUNG_DEFEKT = "Verbindung_defekt!";
+    // kForMain {INTENSITYUNCHANGED, the intensity last measured, address}: an intensity step
+    // that the device did not take (the engine gave it up); the control shows the real one.
+    inline static const std::string& INTENSITYUNCHANGED = device::INTENSITYUNCHANGED;
 
     // ---- the device answer message on kServiceSym: {key, deviceA, [deviceB], protokoll_error}
     // key: the answer key that released it (one of kAnswerKeys). deviceA: with modus 1 the answer
@@ -137,14 +140,14 @@ public:
     inline static const std::string kDeviceA = "deviceA";
     inline static const std::string kDeviceB = "deviceB";
     inline static const std::string kProtokollError = "protokoll_error";
-    inline static const std::string STARTGENERATOR = "STARTGENERATOR";
-    inline static const std::string WEITERGENERATOR = "WEITERGENERATOR";
-    inline static const std::string READPARAMETER = "READPARAMETER";
-    inline static const std::string READMESSWERTE = "READMESSWERTE";
-    inline static const std::string INKREMENTANTWORT = "INKREMENTANTWORT";
-    inline static const std::string DEKREMENTANTWORT = "DEKREMENTANTWORT";
-    inline static const std::string HALTGENERATOR = "HALTGENERATOR";
-    inline static const std::string STOPGENERATOR = "STOPGENERATOR";
+    inline static const std::string& STARTGENERATOR = device::STARTGENERATOR;
+    inline static const std::string& WEITERGENERATOR = device::WEITERGENERATOR;
+    inline static const std::string& READPARAMETER = device::READPARAMETER;
+    inline static const std::string& READMESSWERTE = device::READMESSWERTE;
+    inline static const std::string& INKREMENTANTWORT = device::INKREMENTANTWORT;
+    inline static const std::string& DEKREMENTANTWORT = device::DEKREMENTANTWORT;
+    inline static const std::string& HALTGENERATOR = device::HALTGENERATOR;
+    inline static const std::string& STOPGENERATOR = device::STOPGENERATOR;
     // The answer code of measured values, which yields to a command answer of the other device.
     inline static const std::string kMesswerteCode = "03";
 
@@ -326,6 +329,7 @@ private:
     std::string storedAddressB() const;
     void forListed(const Addresses& addresses, void (device::*command)());
     Addresses addressesFor(int mode) const;
+    void intensityStep(const char* number, const char* method, const Addresses& addresses, void (device::*step)());
     void dispatch(const std::string& channel, Value record);
     // One trace line under the hub's tag "117.<n> ... service_sym_handler.<method>".
     static void trace(const char* number, const char* method, const Value& text);
@@ -358,7 +362,8 @@ private:
     void onMaxReconnects(const Value& report);
     void onTimeoutFull(const Value& report);
     void onTimeoutRepeats(const Value& report);
-    // The app-wide tests.
+    // The app-wide tests; byModus picks a test's value for the stored modus (false for others).
+    bool byModus(bool one, bool two) const;
     bool checkDispatchSignal() const;
     bool checkGattCounter() const;
     bool checkFirmwareCounter() const;

@@ -5,10 +5,12 @@
 // device protocol (SimDeviceProtocol) at the loop's time and notifies the answer after a
 // settable processing delay. The radio adds its own write and notification latencies.
 // Tests set battery, charging, firmware text and generator version, and faults of the
-// answers (dropped, late, corrupted, wrong token, wrong check nibble) and of the link
-// (disconnect after a number of step frames of an upload).
+// answers (dropped, late, one bit flipped, wrong token, wrong check nibble) and of the link
+// (dropped after a command arrived or after its answer left, after a number of step frames
+// of an upload), either for the next answers or for the command at a given position.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +49,8 @@ public:
     // Faults of the answers: each counts down with the answers it spoils.
     void dropAnswers(int n) { dropAnswers_ = n; }
     void delayNextAnswer(double extraMs) { extraDelayMs_ = extraMs; }
-    void corruptAnswers(int n) { corruptAnswers_ = n; }  // broken CRC: the radio's verdict is false
+    // One bit of the answer flipped on the way: the radio's CRC verdict is false.
+    void corruptAnswers(int n) { corruptAnswers_ = n; }
     void answerNextWithWrongToken() { protocol_.answerNextWithWrongToken(); }
     void answerNextWithWrongNibble() { protocol_.answerNextWithWrongNibble(); }
     void answerNextWithErrorFrame() { protocol_.answerNextWithErrorFrame(); }
@@ -57,6 +60,21 @@ public:
     void disconnectAfterSteps(int n) { disconnectAfterSteps_ = n; }
     // Drops the link now, as when the device is switched off or carried away.
     void powerOff() { dropLink(); }
+
+    // One fault for the command at a position: the n-th command received, counted from 0 as
+    // exchanges() counts them.
+    enum class Fault {
+        Drop,                 // no answer
+        Late,                 // the answer leaves `lateMs` later than usual
+        FlipBit,              // one bit of the answer flipped: the CRC fails
+        WrongToken,           // the answer carries another token
+        WrongNibble,          // the answer carries another check nibble
+        DropLinkAfterCommand, // the command arrives, then the link drops before the answer
+        DropLinkAfterAnswer,  // the answer leaves, then the link drops (kLinkDropAfterAnswerMs)
+    };
+    void faultAt(std::size_t command, Fault fault, double lateMs = 0) { faults_[command] = {fault, lateMs}; }
+    // After the answer has left, long enough for the radio to deliver it first.
+    static constexpr double kLinkDropAfterAnswerMs = 100;
 
     // ---- what tests read
     struct Exchange {
@@ -74,7 +92,13 @@ public:
     std::function<void(const Exchange&)> onExchange;
 
 private:
-    void send(const Frame& wire, double delayMs, bool thenPowerOff);
+    struct PlannedFault {
+        Fault fault;
+        double lateMs;
+    };
+    // When the link goes after the answer: it powers off, or it drops.
+    enum class After { Nothing, PowerOff, DropLink };
+    void send(const Frame& wire, double delayMs, After after);
 
     std::string address_;
     std::string name_;
@@ -88,6 +112,7 @@ private:
     int corruptAnswers_ = 0;
     bool silent_ = false;
     int disconnectAfterSteps_ = -1;
+    std::map<std::size_t, PlannedFault> faults_;
     int stepsThisUpload_ = 0;
 
     std::vector<Exchange> exchanges_;

@@ -12,14 +12,10 @@ namespace mivra::sim {
 using namespace frame_offset;
 
 namespace {
-// Step frame layout.
-constexpr std::size_t kStepLow = 3, kStepM = 4, kStepS = 5, kStepI = 6, kStepHigh = 7;
-constexpr std::size_t kStepF = 8, kStepD = 11, kStepCrc = 13;
-// EEPROM frames: byte 4 the block address, bytes 5 to 16 the block's twelve bytes.
-constexpr std::size_t kEepromAddress = 4, kEepromData = 5, kEepromBlock = 12;
-// The EEPROM bytes where the old generator firmware keeps the programme number's high byte.
-constexpr std::size_t kEepromProgHigh = 45;
-constexpr int kOldFirmware = 227;
+using namespace step_offset;
+// Where the old generator firmware keeps the programme number's high byte: its byte in the
+// second block.
+constexpr std::size_t kEepromProgHigh = eeprom::kBlock2 + (eeprom::kProgByte - eeprom::kData);
 
 void putBase255(Frame& f, std::size_t at, int count, double value) {
     auto v = static_cast<long long>(value);
@@ -42,7 +38,7 @@ int SimDeviceProtocol::programmeNumber() const {
     const int low = parameters_[parameter_offset::kProgLow];
     // Old generator firmware reads only the low byte from the parameter frame; the high
     // byte is the one kept in its EEPROM.
-    if (generatorVersion_ <= kOldFirmware) return low + 256 * eeprom_[kEepromProgHigh];
+    if (generatorVersion_ <= eeprom::kFirmwareMax) return low + 256 * eeprom_[kEepromProgHigh];
     return low + 256 * (parameters_[parameter_offset::kProgHighNibble] >> 4);
 }
 
@@ -52,7 +48,7 @@ double SimDeviceProtocol::totalSeconds() const {
         for (const auto& s : steps_) tenths += s.d;
         return tenths / 10.0;
     }
-    return parameters_[messwert_offset::kDauerMinuten] * 60.0;
+    return parameters_[parameter_offset::kMinutes] * 60.0;
 }
 
 long SimDeviceProtocol::currentFrequency() const {
@@ -64,9 +60,11 @@ long SimDeviceProtocol::currentFrequency() const {
         }
         return steps_.back().f;
     }
+    // The row's four frequency bytes; the high nibble of the first carries the programme number.
     const Frame& p = parameters_;
-    return (static_cast<long>(p[5] & 0x0F) << 24) | (static_cast<long>(p[6]) << 16) |
-           (static_cast<long>(p[7]) << 8) | p[8];
+    constexpr std::size_t f = parameter_offset::kFrequency;
+    return (static_cast<long>(p[f] & 0x0F) << 24) | (static_cast<long>(p[f + 1]) << 16) |
+           (static_cast<long>(p[f + 2]) << 8) | p[f + 3];
 }
 
 void SimDeviceProtocol::advance(double nowMs) {
@@ -201,38 +199,38 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                 break;
             }
             case code::kSchreibenStep: {
-                const int n = c[kStepLow] + 256 * c[kStepHigh];
+                const int n = c[kNumberLow] + 256 * c[kNumberHigh];
                 if (n < 0 || n >= stepsAnnounced_) {
                     a = errorFrame(cmd, device_error::kBadStep);
                     break;
                 }
                 SimStep s;
-                s.m = c[kStepM];
-                s.s = c[kStepS];
-                s.i = c[kStepI];
-                s.f = (static_cast<long>(c[kStepF]) << 16) | (c[kStepF + 1] << 8) | c[kStepF + 2];
-                s.d = (c[kStepD] << 8) | c[kStepD + 1];
+                s.m = c[kM];
+                s.s = c[kS];
+                s.i = c[kI];
+                s.f = (static_cast<long>(c[kF]) << 16) | (c[kF + 1] << 8) | c[kF + 2];
+                s.d = (c[kD] << 8) | c[kD + 1];
                 steps_[static_cast<std::size_t>(n)] = s;
                 stepReceived_[static_cast<std::size_t>(n)] = true;
                 if (n == stepsAnnounced_ - 1)
-                    gesamtCrc_ = static_cast<std::uint16_t>((c[kStepCrc] << 8) | c[kStepCrc + 1]);
+                    gesamtCrc_ = static_cast<std::uint16_t>((c[kGesamtCrc] << 8) | c[kGesamtCrc + 1]);
                 for (std::size_t i = kPayload; i <= kPhase; ++i) a[i] = c[i];
                 break;
             }
             case code::kLesenStep: {
-                const int n = c[kStepLow] + 256 * c[kStepHigh];
-                a[kStepLow] = c[kStepLow];
-                a[kStepHigh] = c[kStepHigh];
+                const int n = c[kNumberLow] + 256 * c[kNumberHigh];
+                a[kNumberLow] = c[kNumberLow];
+                a[kNumberHigh] = c[kNumberHigh];
                 if (n >= 0 && n < static_cast<int>(steps_.size())) {
                     const auto& s = steps_[static_cast<std::size_t>(n)];
-                    a[kStepM] = static_cast<std::uint8_t>(s.m);
-                    a[kStepS] = static_cast<std::uint8_t>(s.s);
-                    a[kStepI] = static_cast<std::uint8_t>(s.i);
-                    a[kStepF] = static_cast<std::uint8_t>((s.f >> 16) & 0xFF);
-                    a[kStepF + 1] = static_cast<std::uint8_t>((s.f >> 8) & 0xFF);
-                    a[kStepF + 2] = static_cast<std::uint8_t>(s.f & 0xFF);
-                    a[kStepD] = static_cast<std::uint8_t>((s.d >> 8) & 0xFF);
-                    a[kStepD + 1] = static_cast<std::uint8_t>(s.d & 0xFF);
+                    a[kM] = static_cast<std::uint8_t>(s.m);
+                    a[kS] = static_cast<std::uint8_t>(s.s);
+                    a[kI] = static_cast<std::uint8_t>(s.i);
+                    a[kF] = static_cast<std::uint8_t>((s.f >> 16) & 0xFF);
+                    a[kF + 1] = static_cast<std::uint8_t>((s.f >> 8) & 0xFF);
+                    a[kF + 2] = static_cast<std::uint8_t>(s.f & 0xFF);
+                    a[kD] = static_cast<std::uint8_t>((s.d >> 8) & 0xFF);
+                    a[kD + 1] = static_cast<std::uint8_t>(s.d & 0xFF);
                 }
                 break;
             }
@@ -246,7 +244,7 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                 }
                 run_ = Run::Running;
                 elapsedSeconds_ = 0;
-                amplitude_ = parameters_[4];
+                amplitude_ = parameters_[parameter_offset::kAmplitude];
                 reportedProgramme_ = programmeNumber();
                 reportedMinutes_ = static_cast<int>(std::lround(totalSeconds() / 60.0));
                 ++treatments_;
@@ -288,15 +286,18 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                 break;
             case code::kInkrement:
             case code::kDekrement: {
+                // The first phase announces the intensity the change leads to; the second (or
+                // a single-phase frame) applies it.
                 const int delta = cmd == code::kInkrement ? 1 : -1;
+                const int next = std::clamp(amplitude_ + delta, 0, 255);
                 const int ph = c[kPhase];
                 if (ph == phase::kFirst) {
                     a[kPhase] = phase::kFirstTaken;
                 } else {
                     if (ph == phase::kSecond) a[kPhase] = phase::kSecondDone;
-                    amplitude_ = std::clamp(amplitude_ + delta, 0, 255);
+                    amplitude_ = next;
                 }
-                a[messwert_offset::kAmplitude] = static_cast<std::uint8_t>(amplitude_);
+                a[intensity_offset::kIntensity] = static_cast<std::uint8_t>(next);
                 break;
             }
             case code::kLesenRauschBit:
@@ -308,16 +309,16 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
             case code::kLesenEgg:
                 break;
             case code::kLesenEeprom: {
-                const std::size_t at = c[kEepromAddress];
-                a[kEepromAddress] = c[kEepromAddress];
-                for (std::size_t i = 0; i < kEepromBlock; ++i)
-                    a[kEepromData + i] = eeprom_[(at + i) % eeprom_.size()];
+                const std::size_t at = c[eeprom::kAddress];
+                a[eeprom::kAddress] = c[eeprom::kAddress];
+                for (std::size_t i = 0; i < eeprom::kBlockSize; ++i)
+                    a[eeprom::kData + i] = eeprom_[(at + i) % eeprom_.size()];
                 break;
             }
             case code::kSchreibenEeprom: {
-                const std::size_t at = c[kEepromAddress];
-                for (std::size_t i = 0; i < kEepromBlock; ++i)
-                    eeprom_[(at + i) % eeprom_.size()] = c[kEepromData + i];
+                const std::size_t at = c[eeprom::kAddress];
+                for (std::size_t i = 0; i < eeprom::kBlockSize; ++i)
+                    eeprom_[(at + i) % eeprom_.size()] = c[eeprom::kData + i];
                 for (std::size_t i = kPayload; i <= kPhase; ++i) a[i] = c[i];
                 break;
             }

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "catalogue/parameter_row.h"
 #include "core/my_shared_object.h"
 #include "device/bluetooth_core.h"
 #include "device/command_table.h"
@@ -35,12 +36,7 @@ long wholeNumber(const pugi::xml_node& n, const char* child) {
 // The row as the connection screen completes it: the programme number's low byte in byte
 // 10 and its bits 8 to 11 in the high nibble of byte 5, the step count in bytes 11 and 12.
 void complete(ScenarioProgramme& p) {
-    const int count = static_cast<int>(p.steps.steps.size());
-    p.row[frame_offset::kCode] = code::kWriteParameter;
-    p.row[10] = static_cast<std::uint8_t>(p.number & 0xFF);
-    p.row[5] = static_cast<std::uint8_t>((((p.number >> 8) & 0x0F) << 4) | (p.row[5] & 0x0F));
-    p.row[11] = static_cast<std::uint8_t>(count % 256);
-    p.row[12] = static_cast<std::uint8_t>((count / 256) % 256);
+    completeParameterRow(p.row, p.number, static_cast<int>(p.steps.steps.size()));
 }
 
 std::string label(std::uint8_t c) {
@@ -64,11 +60,13 @@ std::optional<ScenarioProgramme> readCatalogueProgramme(const std::string& path,
         ScenarioProgramme out;
         out.number = n;
         out.name = p.attribute("name").value();
-        out.row[3] = static_cast<std::uint8_t>(wholeNumber(p, "Stromform"));
-        out.row[4] = static_cast<std::uint8_t>(wholeNumber(p, "Amplitude"));
+        using namespace parameter_offset;
+        out.row[kForm] = static_cast<std::uint8_t>(wholeNumber(p, "Stromform"));
+        out.row[kAmplitude] = static_cast<std::uint8_t>(wholeNumber(p, "Amplitude"));
         const long tenths = std::lround(std::strtod(p.child("Frequenz").text().as_string("0"), nullptr) * 10);
-        for (int b = 0; b < 4; ++b) out.row[5 + b] = static_cast<std::uint8_t>((tenths >> (8 * (3 - b))) & 0xFF);
-        out.row[9] = static_cast<std::uint8_t>(wholeNumber(p, "Dauer"));
+        for (std::size_t b = 0; b < kFrequencyBytes; ++b)
+            out.row[kFrequency + b] = static_cast<std::uint8_t>((tenths >> (8 * (kFrequencyBytes - 1 - b))) & 0xFF);
+        out.row[kMinutes] = static_cast<std::uint8_t>(wholeNumber(p, "Dauer"));
         if (pugi::xml_node seq = p.child("Sequenzheader").child("Sequenz")) {
             out.steps.gesamtCrc = wholeNumber(seq, "GesamtCRC");
             for (pugi::xml_node s = seq.child("Step"); s; s = s.next_sibling("Step"))
@@ -98,9 +96,9 @@ ScenarioProgramme syntheticProgramme(int number, int minutes, int steps) {
     ScenarioProgramme p;
     p.number = number;
     p.name = "P" + std::to_string(number);
-    p.row[4] = 20;
-    p.row[8] = 100;  // 10 Hz
-    p.row[9] = static_cast<std::uint8_t>(minutes);
+    p.row[parameter_offset::kAmplitude] = 20;
+    p.row[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = 100;  // 10 Hz
+    p.row[parameter_offset::kMinutes] = static_cast<std::uint8_t>(minutes);
     for (int i = 0; i < steps; ++i) p.steps.steps.push_back({1, 0, 80 + i % 40, 5 + i % 10, 15});
     p.steps.gesamtCrc = 0x4D49;
     complete(p);
@@ -154,6 +152,12 @@ int DeviceScenario::answers(std::size_t i, std::uint8_t code) const {
     return it == counts.end() ? 0 : it->second;
 }
 
+int DeviceScenario::answersOfAll(std::uint8_t code) const {
+    int n = 0;
+    for (std::size_t i = 0; i < answers_.size(); ++i) n += answers(i, code);
+    return n;
+}
+
 void DeviceScenario::log(const std::string& line) const {
     if (print) print(line);
 }
@@ -176,14 +180,15 @@ bool DeviceScenario::waitFor(const std::function<bool()>& pred, double maxMs) {
 }
 
 bool DeviceScenario::connect() {
-    // The device mode and the addresses, as a connect of the connection screen leaves them.
+    // The device mode and the addresses, as a connect of the connection screen leaves them
+    // (each written only when it differs: every write goes to disk).
     const int mode = static_cast<int>(addresses_.size());
     auto& so = MySharedObject::getInstance();
-    so.setAddress(addresses_[0]);
-    if (mode > 1) so.setAddress_B(addresses_[1]);
-    so.setKanalswap(false);
-    so.setModus(mode);
-    so.setRunmode(mode);
+    if (so.address() != addresses_[0]) so.setAddress(addresses_[0]);
+    if (mode > 1 && so.address_B() != addresses_[1]) so.setAddress_B(addresses_[1]);
+    if (so.kanalswap()) so.setKanalswap(false);
+    if (so.modus() != mode) so.setModus(mode);
+    if (so.runmode() != mode) so.setRunmode(mode);
     service_sym_handler& h = hub();
     h.macAdress_str = addresses_[0];
     h.macAdress_B_str = mode > 1 ? addresses_[1] : "";
@@ -284,14 +289,9 @@ UploadTiming DeviceScenario::upload(const ScenarioProgramme& programme, const Sc
 
 std::vector<double> DeviceScenario::readValues() {
     std::vector<double> out;
-    auto reads = [this] {
-        int n = 0;
-        for (std::size_t i = 0; i < addresses_.size(); ++i) n += answers(i, code::kReadMesswerte);
-        return n;
-    };
-    const int before = reads();
+    const int before = answersOfAll(code::kReadMesswerte);
     hub().ReadMesswerte(addresses_);
-    waitFor([&] { return reads() >= before + static_cast<int>(addresses_.size()); }, 5000);
+    waitFor([&] { return answersOfAll(code::kReadMesswerte) >= before + static_cast<int>(addresses_.size()); }, 5000);
     for (std::size_t i = 0; i < addresses_.size(); ++i) {
         const device* e = hub().ArrayDevices(addresses_[i]);
         const double rest = e ? e->DeviceInfo.behandungsdauer : -1;
@@ -308,14 +308,10 @@ std::vector<double> DeviceScenario::readValues() {
 }
 
 bool DeviceScenario::stop() {
-    auto stops = [this] {
-        int n = 0;
-        for (std::size_t i = 0; i < addresses_.size(); ++i) n += answers(i, code::kStopGenerator);
-        return n;
-    };
-    const int before = stops();
+    const int before = answersOfAll(code::kStopGenerator);
     hub().GeneratorStop(addresses_);
-    const bool ok = waitFor([&] { return stops() >= before + static_cast<int>(addresses_.size()); }, 5000);
+    const bool ok = waitFor(
+        [&] { return answersOfAll(code::kStopGenerator) >= before + static_cast<int>(addresses_.size()); }, 5000);
     log(std::string("stopped ") + (ok ? "yes" : "no"));
     return ok;
 }

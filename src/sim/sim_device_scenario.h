@@ -94,6 +94,7 @@ private:
     void log(const std::string& line) const;
     // Answers of device i with this code so far.
     int answers(std::size_t i, std::uint8_t code) const;
+    int answersOfAll(std::uint8_t code) const;
 
     double latencyMs_;
     bool virtualClock_;

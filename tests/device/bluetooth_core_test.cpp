@@ -145,10 +145,7 @@ TEST_F(CoreTest, FailedInitializeReachesOnlyTheErrorChannel) {
     bluetoothCore::resetInstance();
     ZAVUde::forgetContext();
     bool failToMake = true;
-    platform::Extensions::setFactory(ZAVUde::kExtensionId,
-                                     [&failToMake](const std::string&) -> std::shared_ptr<platform::ExtensionContext> {
-                                         return failToMake ? nullptr : platform::SimRadio::shared();
-                                     });
+    failingBluetoothExtension(failToMake);
     std::vector<std::string> reports, errors, trace;
     core().signal.add([&reports](const std::string&, const Value& r) { reports.push_back(r.toJson()); });
     core().signalErrors.add([&errors](const std::string& source, const Value& r) {

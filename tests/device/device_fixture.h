@@ -9,6 +9,7 @@
 
 #include "core/my_shared_object.h"
 #include "core/stati.h"
+#include "catalogue/parameter_row.h"
 #include "core/user_trace.h"
 #include "device/bluetooth_core.h"
 #include "device/device.h"
@@ -36,21 +37,16 @@ public:
     std::vector<std::pair<std::string, std::string>> sent;
 };
 
-// A parameter row as the connection screen completes it: amplitude in byte 4, frequency
-// (tenths of a hertz) in bytes 5 (low nibble) to 8, minutes in byte 9, the programme number
-// in byte 10 and the high nibble of byte 5, the step count in bytes 11 and 12.
+// A parameter row as the catalogue builds it and the connection screen completes it:
+// amplitude, frequency (tenths of a hertz), minutes, programme number and step count.
 inline Frame parameterRow(int programme, int minutes, int steps = 0, int amplitude = 20, long tenthsHz = 1000) {
+    using namespace parameter_offset;
     Frame f{};
-    f[0] = 5;
-    f[4] = static_cast<std::uint8_t>(amplitude);
-    f[5] = static_cast<std::uint8_t>(((programme >> 8) & 0x0F) << 4 | ((tenthsHz >> 24) & 0x0F));
-    f[6] = static_cast<std::uint8_t>((tenthsHz >> 16) & 0xFF);
-    f[7] = static_cast<std::uint8_t>((tenthsHz >> 8) & 0xFF);
-    f[8] = static_cast<std::uint8_t>(tenthsHz & 0xFF);
-    f[9] = static_cast<std::uint8_t>(minutes);
-    f[10] = static_cast<std::uint8_t>(programme & 0xFF);
-    f[11] = static_cast<std::uint8_t>(steps % 256);
-    f[12] = static_cast<std::uint8_t>(steps / 256);
+    f[kAmplitude] = static_cast<std::uint8_t>(amplitude);
+    for (std::size_t b = 0; b < kFrequencyBytes; ++b)
+        f[kFrequency + b] = static_cast<std::uint8_t>((tenthsHz >> (8 * (kFrequencyBytes - 1 - b))) & 0xFF);
+    f[kMinutes] = static_cast<std::uint8_t>(minutes);
+    completeParameterRow(f, programme, steps);
     return f;
 }
 
@@ -62,15 +58,30 @@ inline StepSequence stepsOf(int n, long gesamtCrc = 0xBEEF) {
     return s;
 }
 
+// A fresh radio, Bluetooth binding and core, state registry and settings, as a new process
+// would have.
+inline void freshDeviceLayer() {
+    ZAVUde::forgetContext();
+    platform::SimRadio::resetShared();
+    platform::Extensions::restoreDefaults();
+    bluetoothCore::resetInstance();
+    Stati::resetInstance();
+    MySharedObject::resetInstance();
+}
+
+// The Bluetooth extension's context cannot be made while `fail` is set (its initialisation
+// fails); otherwise it is the simulated radio.
+inline void failingBluetoothExtension(const bool& fail) {
+    platform::Extensions::setFactory(ZAVUde::kExtensionId,
+                                     [&fail](const std::string&) -> std::shared_ptr<platform::ExtensionContext> {
+                                         return fail ? nullptr : platform::SimRadio::shared();
+                                     });
+}
+
 class DeviceTest : public VirtualClockTest {
 protected:
     DeviceTest() {
-        ZAVUde::forgetContext();
-        platform::SimRadio::resetShared();
-        platform::Extensions::restoreDefaults();
-        bluetoothCore::resetInstance();
-        Stati::resetInstance();
-        MySharedObject::resetInstance();
+        freshDeviceLayer();
         radio = platform::SimRadio::shared();
         devA = addDevice(kA);
         core().Initialize();
@@ -95,14 +106,14 @@ protected:
     void connectAll(const std::vector<std::string>& addresses) {
         hub->BLeConnect(addresses);
         advance(3000);
-        for (const auto& a : addresses) ASSERT_EQ(hub->count("READMESSWERTE", "", a), 1) << a;
+        for (const auto& a : addresses) ASSERT_EQ(hub->count(device::READMESSWERTE, "", a), 1) << a;
     }
     device& engine(const std::string& address = kA) { return *hub->engine(address); }
     // Each engine's generator starts when its upload has ended (the device hub starts them
     // once no device of the mode is stepping).
     void startGeneratorAfterUpload() {
         hub->onReport = [this](const Value& r) {
-            if (r.get("key").asText() == "STEPPINGENDE") engine(r.get("address").asText()).GeneratorStart();
+            if (r.get("key").asText() == device::STEPPINGENDE) engine(r.get("address").asText()).GeneratorStart();
         };
     }
 

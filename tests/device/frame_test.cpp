@@ -136,6 +136,28 @@ TEST(TokenCounter, MismatchLeavesAnOddCounterThatTheNextAnswerFollows) {
     EXPECT_EQ(t.value(), TOKENSTART + 3);
 }
 
+TEST(TokenCounter, AGivenUpFrameLeavesItsTokenAndItsLateAnswerMovesNothing) {
+    TokenCounter t;
+    t.restart();
+    t.giveUp(TOKENSTART);  // no answer came
+    EXPECT_EQ(t.value(), TOKENSTART + 2);  // the next command goes with a fresh token
+    EXPECT_TRUE(t.stale(TOKENSTART + 1));
+    EXPECT_FALSE(t.stale(TOKENSTART + 3));  // the answer now expected
+    EXPECT_TRUE(t.check(TOKENSTART + 3));
+    // A frame whose answer failed the token check already left its token behind.
+    EXPECT_FALSE(t.check(TOKENSTART + 9));
+    const int odd = t.value();
+    t.giveUp(TOKENSTART + 4);
+    EXPECT_EQ(t.value(), odd);
+    // At the end of the range the fresh token wraps; a new connection forgets stale tokens.
+    t.set(TOKENEND);
+    t.giveUp(TOKENEND);
+    EXPECT_EQ(t.value(), TOKENSTART);
+    EXPECT_TRUE(t.stale(TOKENEND + 1));
+    t.restart();
+    EXPECT_FALSE(t.stale(TOKENEND + 1));
+}
+
 TEST(TokenCounter, WrapsPastTokenEnd) {
     TokenCounter t;
     t.set(TOKENEND);

@@ -52,8 +52,8 @@ TEST_F(ProgrammeCatalogueTest, StepsOfTheChannelsCurrentProgramme) {
     startGeneratorAfterUpload();
     hub->writeParameterAndSend({kA}, {parameterRow(seq, 0, 24)});
     advance(3000);
-    EXPECT_EQ(hub->count("STEPPINGENDE", "24"), 1);
-    EXPECT_EQ(hub->count("STARTGENERATOR"), 1);
+    EXPECT_EQ(hub->count(device::STEPPINGENDE, "24"), 1);
+    EXPECT_EQ(hub->count(device::STARTGENERATOR), 1);
     ASSERT_EQ(devA->protocol().steps().size(), 24u);
     EXPECT_EQ(devA->protocol().steps()[23].d, expected.steps[23].D);
     EXPECT_EQ(devA->protocol().lastGesamtCrc(), expected.gesamtCrc & 0xFFFF);

@@ -29,12 +29,7 @@ class HubTest : public VirtualClockTest {
 protected:
     HubTest() {
         service_sym_handler::resetInstance();
-        ZAVUde::forgetContext();
-        platform::SimRadio::resetShared();
-        platform::Extensions::restoreDefaults();
-        bluetoothCore::resetInstance();
-        Stati::resetInstance();
-        MySharedObject::resetInstance();
+        freshDeviceLayer();
         radio = platform::SimRadio::shared();
         devA = addDevice(kA);
         hub().setCatalogue(catalogue);

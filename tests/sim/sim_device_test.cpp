@@ -44,30 +44,27 @@ public:
 
 Frame parameters(int programme, int minutes, int steps = 0) {
     Frame f{};
-    f[0] = code::kWriteParameter;
-    f[4] = 30;
-    f[5] = static_cast<std::uint8_t>(((programme >> 8) & 0x0F) << 4);
-    f[8] = 50;  // 5 Hz
-    f[9] = static_cast<std::uint8_t>(minutes);
-    f[10] = static_cast<std::uint8_t>(programme & 0xFF);
-    f[11] = static_cast<std::uint8_t>(steps % 256);
-    f[12] = static_cast<std::uint8_t>(steps / 256);
+    f[parameter_offset::kAmplitude] = 30;
+    f[parameter_offset::kFrequency + 3] = 50;  // 5 Hz
+    f[parameter_offset::kMinutes] = static_cast<std::uint8_t>(minutes);
+    completeParameterRow(f, programme, steps);
     return f;
 }
 
 Frame step(int n, long f, long d, bool last = false, long crc = 0) {
+    using namespace step_offset;
     Frame s{};
     s[0] = code::kSchreibenStep;
-    s[3] = static_cast<std::uint8_t>(n % 256);
-    s[7] = static_cast<std::uint8_t>(n / 256);
-    s[8] = static_cast<std::uint8_t>(f >> 16);
-    s[9] = static_cast<std::uint8_t>(f >> 8);
-    s[10] = static_cast<std::uint8_t>(f);
-    s[11] = static_cast<std::uint8_t>(d >> 8);
-    s[12] = static_cast<std::uint8_t>(d);
+    s[kNumberLow] = static_cast<std::uint8_t>(n % 256);
+    s[kNumberHigh] = static_cast<std::uint8_t>(n / 256);
+    s[kF] = static_cast<std::uint8_t>(f >> 16);
+    s[kF + 1] = static_cast<std::uint8_t>(f >> 8);
+    s[kF + 2] = static_cast<std::uint8_t>(f);
+    s[kD] = static_cast<std::uint8_t>(d >> 8);
+    s[kD + 1] = static_cast<std::uint8_t>(d);
     if (last) {
-        s[13] = static_cast<std::uint8_t>(crc >> 8);
-        s[14] = static_cast<std::uint8_t>(crc);
+        s[kGesamtCrc] = static_cast<std::uint8_t>(crc >> 8);
+        s[kGesamtCrc + 1] = static_cast<std::uint8_t>(crc);
     }
     return s;
 }
