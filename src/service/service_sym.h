@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clone_text.h"
 #include "core/sender.h"
 #include "device/answers.h"
 #include "runtime/display/display_object.h"
@@ -292,6 +293,8 @@ private:
     void setBoxB(std::uint32_t color);
     void showScanButton(bool on);
     void focusNowhere();
+    // The hint made again in the current language's font, with its text.
+    void remakeHint();
     void codeFoundHandler(const std::string& text);
     void cancelledHandler();
     bool scannerAvailable() const;
@@ -329,6 +332,7 @@ private:
     std::uint32_t boxColorB_ = kBoxGrey;
     bool shownB_ = false;  // field B's shown flag
     std::optional<bool> sysIDin_, sysIDin_B_;
+    cloneText maker_;
     ListenerId hubListener_ = 0;
     // Senders the screen listens to (owner key: the screen), left again when the screen ends.
     std::weak_ptr<Sender> notificationSender_;

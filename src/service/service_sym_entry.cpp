@@ -217,6 +217,13 @@ void service_sym::setBoxB(std::uint32_t color) {
 
 void service_sym::showScanButton(bool on) { barcodeScan_btn->setVisible(on && scannerAvailable()); }
 
+void service_sym::remakeHint() {
+    datagridHint_txt = maker_.make(*this, datagridHint_txt, art::kFontHeavy, 0xFFFFFF, kInputFontSize,
+                                   TextFormat::Align::Center);
+    datagridHint_txt->setSelectable(false);
+    datagridHint_txt->setText(T("hinweisMivra"));
+}
+
 void service_sym::focusNowhere() {
     if (Stage* s = stage()) s->setFocus(nullptr);
 }
@@ -234,7 +241,7 @@ void service_sym::setSO(kvtSharedObject_sprite* dialog) {
 
 void service_sym::allObjectsVisibleFalse() {
     trace(tagOf("60.82", "allObjectsVisibleFalse"));
-    datagridHint_txt->setText(T("hinweisMivra"));
+    remakeHint();
     datagridHint_txt->setVisible(true);
     backMac_mc->setVisible(false);
     if (!scannerAvailable()) macBtnConnect->setVisible(true);

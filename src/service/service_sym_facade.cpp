@@ -46,8 +46,7 @@ void service_sym::setErrorStrings(ErrorStrings* texts) {
 
 void service_sym::aktualisiereTexte() {
     trace(tagOf("60.101", "aktualisiereTexte"));
-    datagridHint_txt->setText(T("hinweisMivra"));
-    datagridHint_txt->setSelectable(false);
+    remakeHint();
     barcodeScan_btn->setLabel("Scan Barcode", myError);
     barcodeScan_B_btn->setLabel("Scan Barcode B", myError);
     macBtnConnect->setLabel("Connect", myError);

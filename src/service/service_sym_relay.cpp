@@ -117,6 +117,13 @@ void service_sym::relayServiceSym(const Value& record) {
              s.trace(kTag, "BLEERRORS->NOTENABLED");
              s.dispatch(CHANNEL_FROM_SERVICE_SYM, r);
          }},
+        // The Bluetooth extension could not start: the controller hears it as it hears the
+        // adapter switched off.
+        {H::BLEERRORS, {H::ANEINITNOK},
+         [](service_sym& s, const Value& r) {
+             s.trace(kTag, "BLEERRORS->ANEINITNOK");
+             s.dispatch(CHANNEL_FROM_SERVICE_SYM, r);
+         }},
         {H::DEVICESTATUS, {H::DISCONNECTANDCLOSE},
          [](service_sym& s, const Value&) {
              if (!s.shouldClose) return;

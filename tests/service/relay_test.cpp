@@ -57,6 +57,7 @@ TEST_F(RelayTest, HubMessagesReachTheControllerAsTheTableSays) {
         {H::kServiceSym, H::PENDING, "true", {}},
         {H::kServiceSym, H::BLEERRORS, device::DISCONNECT, {}},  // the adapter is on
         {H::kServiceSym, H::BLEERRORS, H::NOTENABLED, {kFrom + "|BLEERRORS|NOTENABLED"}},
+        {H::kServiceSym, H::BLEERRORS, H::ANEINITNOK, {kFrom + "|BLEERRORS|ANEINITNOK"}},
         {H::kServiceSym, H::DEVICESTATUS, H::DISCONNECTANDCLOSE, {}},  // no close asked for
         {H::kForMain, H::CONNECT, H::MAXRECONNECTS, {"ForMain|CONNECT|MAXRECONNECTS!"}},
         {H::kErrorhandler, H::TIMEOUT, H::TIMEOUT_SINGLE, {"Errorhandler|TIMEOUT|Timeout Timer Single Prot!"}},
