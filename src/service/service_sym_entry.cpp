@@ -97,16 +97,19 @@ service_sym::~service_sym() {
 }
 
 void service_sym::buildForm() {
-    // 1. Panels, hint and buttons.
+    // 1. Panels, hint and buttons. The hint is white: it stands on a band in the primary colour.
+    auto band = std::make_shared<Shape>();
+    art::card(band->graphics(), QRectF(20, 110, 440, 140), art::kPrimary);
+    addChild(band);
     backMac_mc = std::make_shared<Sprite>();
     backMac_mc->setVisible(false);
     addChild(backMac_mc);
-    mivraBack_mc = panel(300, 190);
+    mivraBack_mc = panel(280, 150);
     mivraQRBack_mc = panel(500, 180);
     addChild(mivraBack_mc);
     addChild(mivraQRBack_mc);
     datagridHint_txt = art::label("", art::textFormat(art::kFontHeavy, kInputFontSize, 0xFFFFFF, TextFormat::Align::Center),
-                                  QRectF(20, 120, 440, 120), true);
+                                  QRectF(30, 125, 420, 110), true);
     addChild(datagridHint_txt);
     falscheEingabe_txt = art::label("", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kStop),
                                     QRectF(kFieldX, kFieldY + kFieldH + 8, kFieldW, 24));
@@ -121,7 +124,7 @@ void service_sym::buildForm() {
     // 2. Field A, its box, label and underline.
     decoration = std::make_shared<Shape>();
     decoration->setVisible(false);
-    addChildAt(decoration, 0);
+    addChild(decoration);
     setBoxA(kBoxWhite);
     sysIDinBez_txt = art::label("System ID A", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kTextSecondary),
                                 QRectF(kFieldX, kFieldY - 26, kFieldW, 22));
@@ -140,7 +143,7 @@ void service_sym::buildForm() {
     // 3. Field B: made, but while the two-field entry is off it gets no place and no handlers.
     decoration_B = std::make_shared<Shape>();
     decoration_B->setVisible(false);
-    addChildAt(decoration_B, 0);
+    addChild(decoration_B);
     setBoxB(kBoxGrey);
     sysIDinBez_B_txt = art::label("System ID B", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kTextSecondary),
                                   QRectF(kFieldX, kFieldBY - 26, kFieldW, 22));
@@ -158,6 +161,13 @@ void service_sym::buildForm() {
     reScanBut_mc->setVisible(false);
     reScanBut_mc->addEventListener(MouseEvent::CLICK, this, [this](Event&) { reScanBut_mcHandler(); });
     addChild(reScanBut_mc);
+
+    // The stop/leave control as placed; every drawing of the running backdrop replaces it at its place.
+    stopVerlassen_btn = std::make_shared<backHolder_sym>();
+    stopVerlassen_btn->setX(12);
+    stopVerlassen_btn->setY(12);
+    stopVerlassen_btn->setVisible(false);
+    addChild(stopVerlassen_btn);
 
     // 5. QR scanner.
     barcodeScan_btn = std::make_shared<serviceButton>(false);
