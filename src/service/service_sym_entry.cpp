@@ -50,6 +50,15 @@ std::shared_ptr<TextField> makeInput(double y) {
     return f;
 }
 
+void hide(std::initializer_list<DisplayObject*> controls) {
+    for (DisplayObject* c : controls) c->setVisible(false);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 std::shared_ptr<Sprite> panel(double y, double h) {
     auto p = std::make_shared<Sprite>();
     art::card(p->graphics(), QRectF(40, y, 400, h));
@@ -378,10 +387,6 @@ bool service_sym::hasAddressPattern(const std::string& text) { return service_sy
 
 bool service_sym::adressInScanList(const std::string& address) const {
     trace(tagOf("60.46", "adressInScanList"));
-    auto upper = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     const std::string wanted = upper(address);
     const Value& list = myservice_sym_handler.AryBLeDevices;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -403,10 +408,6 @@ void service_sym::writeModes(int kanal, int modus, int runmode) {
 
 void service_sym::handleMacBtnConnect() {
     trace(tagOf("60.45", "handleMacBtnConnect"), "handleMacBtnConnect");
-    auto upper = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     barcodeScan_B_btn->setVisible(false);
     sysIDin_txt->setText(upper(sysIDin_txt->text()));
     const std::string a = sysIDin_txt->text();
@@ -447,12 +448,8 @@ void service_sym::handleMacBtnConnect() {
             hub.macAdress_str = a;
             so.setAddress_B(b);
             hub.macAdress_B_str = b;
-            for (auto* c : {static_cast<DisplayObject*>(macBtnConnect.get()), static_cast<DisplayObject*>(mivraQRBack_mc.get()),
-                            static_cast<DisplayObject*>(datagridHint_txt.get()), static_cast<DisplayObject*>(backMac_mc.get()),
-                            static_cast<DisplayObject*>(mivraBack_mc.get()), static_cast<DisplayObject*>(sysIDin_txt.get()),
-                            static_cast<DisplayObject*>(sysIDin_B_txt.get()), static_cast<DisplayObject*>(decoration.get()),
-                            static_cast<DisplayObject*>(decoration_B.get())})
-                c->setVisible(false);
+            hide({macBtnConnect.get(), mivraQRBack_mc.get(), datagridHint_txt.get(), backMac_mc.get(),
+                  mivraBack_mc.get(), sysIDin_txt.get(), sysIDin_B_txt.get(), decoration.get(), decoration_B.get()});
             if (hub.blnConnect)
                 hub.BLeDisconnect(old);
             else if (umInitialisieren)
@@ -483,10 +480,8 @@ void service_sym::handleMacBtnConnect() {
 
 void service_sym::reScanBut_mcHandler() {
     trace(tagOf("60.123", "reScanBut_mcHandler"));
-    for (auto* c : {static_cast<DisplayObject*>(reScanBut_mc.get()), static_cast<DisplayObject*>(macBtnConnect.get()),
-                    static_cast<DisplayObject*>(mivraQRBack_mc.get()), static_cast<DisplayObject*>(datagridHint_txt.get()),
-                    static_cast<DisplayObject*>(backMac_mc.get()), static_cast<DisplayObject*>(mivraBack_mc.get())})
-        c->setVisible(false);
+    hide({reScanBut_mc.get(), macBtnConnect.get(), mivraQRBack_mc.get(), datagridHint_txt.get(), backMac_mc.get(),
+          mivraBack_mc.get()});
     sysIDin_txt->setText("");
     sysIDin_B_txt->setText("");
     lastLength = 0;
