@@ -33,7 +33,6 @@ protected:
         if (ending) screen->setAppEndTrue();
         screen->interpretString(Value(service_sym::WORD_SO_CLEAR_PRE));
         EXPECT_TRUE(screen->soClearPre);
-        fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));  // the next disconnect closes
         advance(1000);
         EXPECT_FALSE(screen->soClearPre);
         EXPECT_EQ(dialogSays, (std::vector<std::string>{"SO_CLEAR"}));
@@ -95,15 +94,22 @@ TEST_F(RelayTest, ClosingTheLinkWhileTheAppGoesOnSaysOnlyBtClose) {
     EXPECT_FALSE(hub().ArrayDevices(kA));
 }
 
+TEST_F(RelayTest, ACloseRequestClosesOnTheFirstDisconnectReportOnly) {
+    connect({kA});
+    screen->shouldClose = true;
+    const int before = radioCalls("close");
+    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
+    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
+    EXPECT_EQ(radioCalls("close"), before + 1);
+    EXPECT_FALSE(screen->shouldClose);
+}
+
 TEST_F(RelayTest, EndingTheAppSaysAppEndeAtOnceAndAgainWhenTheLinkHasClosed) {
     connect({kA});
     screen->setAppEndTrue();
     screen->disconnectAndCloseBT();
     EXPECT_EQ(sentTexts(H::kForMain).back(), "ForMain|ForMain|App Ende");
-    EXPECT_TRUE(screen->shouldClose);
-    // The next disconnect report closes the link (the first came while it was asked for).
-    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
-    EXPECT_FALSE(screen->shouldClose);
+    EXPECT_FALSE(screen->shouldClose) << "the accepted disconnect asked for the close";
     advance(1000);
     EXPECT_EQ(statusWords(), (std::vector<std::string>{service_sym::BT_CLOSE, service_sym::APP_ENDE}));
 }
