@@ -144,6 +144,9 @@ void service_sym::relayServiceSym(const Value& record) {
 
 void service_sym::closingSteps(Value record) {
     trace(kTag, "Gatt wurde geschlossen");
+    // The link is closed: a close request still standing is met, and must not close the link
+    // of a device connected later.
+    shouldClose = false;
     dispatch(CHANNEL_FROM_SERVICE_SYM, withValue(record, BT_CLOSE));
     // A settings reset asked for with "SO_CLEAR_PRE" finishes when the link has closed, whether
     // or not the app is ending; only an ending app hears "App Ende".

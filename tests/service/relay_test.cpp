@@ -92,6 +92,7 @@ TEST_F(RelayTest, ClosingTheLinkWhileTheAppGoesOnSaysOnlyBtClose) {
     advance(1000);
     EXPECT_EQ(statusWords(), (std::vector<std::string>{service_sym::BT_CLOSE}));
     EXPECT_FALSE(hub().ArrayDevices(kA));
+    EXPECT_FALSE(screen->shouldClose) << "met by the close";
 }
 
 TEST_F(RelayTest, ACloseRequestClosesOnTheFirstDisconnectReportOnly) {
