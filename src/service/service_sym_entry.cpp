@@ -347,8 +347,10 @@ void service_sym::handleBarcodeScan_btn() {
     falscheEingabe_txt->setVisible(false);
     setBoxA(kBoxWhite);
     setBoxB(kBoxWhite);
+    // A scan that could not be opened reports nothing: it must not count as open (the app is
+    // ended only while no scan is).
     isScanActive = true;
-    platform::QrScanner::instance().start(platform::QrScanOptions{});
+    if (!platform::QrScanner::instance().start(platform::QrScanOptions{})) isScanActive = false;
 }
 
 void service_sym::codeFoundHandler(const std::string& text) {

@@ -194,6 +194,19 @@ TEST_F(EntryTest, APictureWithoutACodeEndsTheScanAsCancelled) {
     EXPECT_FALSE(screen->eingabeFehler);
 }
 
+TEST_F(EntryTest, AScanThatCouldNotBeOpenedDoesNotCountAsOpen) {
+    showForm();
+    scanner->setStartFails(true);
+    tap(*screen->barcodeScan_btn);
+    EXPECT_FALSE(screen->isScannerActive());
+    scanner->setStartFails(false);
+    tap(*screen->barcodeScan_btn);
+    EXPECT_TRUE(screen->isScannerActive());
+    scanner->cancel();
+    runDue();
+    EXPECT_FALSE(screen->isScannerActive());
+}
+
 TEST_F(EntryTest, WithoutAScannerConnectIsOfferedInstead) {
     scanner->setSupported(false);
     remakeScreen();
