@@ -1,11 +1,22 @@
 // The app. For now it shows a stage with a registered symbol (the placeholder unless
 // --symbol names another); the controller comes later. --seconds N quits after N
 // seconds. Without a display it runs offscreen.
+//
+// Any other argument is handed to the app as its invocation (an app link). A second start
+// hands its arguments to the app already running and ends.
 #include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "native/uncaught_errors.h"
+#include "platform/app_invocations.h"
+#include "platform/desktop_facilities.h"
+#include "platform/local_invocation_channel.h"
+#include "platform/platform_profile.h"
 
 #include "runtime/display/stage.h"
 #include "runtime/display/symbols.h"
@@ -24,7 +35,7 @@ bool isSet(const char* name) {
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
 int usage() {
-    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N]\n";
+    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE] [LINK...]\n";
     return 2;
 }
 }  // namespace
@@ -35,6 +46,8 @@ int main(int argc, char** argv) {
 
     std::string symbolName = "Placeholder";
     double seconds = -1;
+    mivra::platform::DesktopSettings desktop;
+    std::vector<std::string> invocation;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--symbol" && i + 1 < argc) {
@@ -43,13 +56,31 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             seconds = std::strtod(argv[++i], &end);
             if (!end || *end != '\0' || !(seconds >= 0)) return usage();
-        } else {
+        } else if (a == "--remote-config" && i + 1 < argc) {
+            desktop.remoteConfigFile = argv[++i];
+        } else if (a == "--qr-picture" && i + 1 < argc) {
+            desktop.qrPicture = argv[++i];
+        } else if (a.rfind("--", 0) == 0) {
             return usage();
+        } else {
+            invocation.push_back(a);
         }
     }
 
+    // One app per user: a later start only passes its arguments on.
+    const std::string channelName = "mivra-app-link-" + std::to_string(::getuid());
+    if (mivra::platform::LocalInvocationChannel::handOver(channelName, invocation)) return 0;
+
     mivra::QtLoop loop;
     mivra::LoopScope scope(loop);
+#ifndef NDEBUG
+    mivra::platform::PlatformProfile::current().debugBuild = true;
+#endif
+    mivra::platform::installDesktopFacilities(desktop);
+    mivra::UncaughtErrors::listen();
+    mivra::platform::LocalInvocationChannel channel(channelName);
+    if (!channel.listen()) std::cerr << "mivra: later starts cannot reach this one\n";
+    mivra::platform::AppInvocations::instance().invoke(invocation);
     mivra::registerAllSymbols();
 
     auto stage = mivra::Stage::create();
@@ -77,5 +108,7 @@ int main(int argc, char** argv) {
     const int rc = app.exec();
     stage->stop();
     window.reset();
+    mivra::UncaughtErrors::stopListening();
+    mivra::platform::removeDesktopFacilities();
     return rc;
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include "platform/lifecycle.h"
+#include "runtime/catch_point.h"
 #include "runtime/display/display_events.h"
 #include "runtime/display/render.h"
 
@@ -70,8 +72,11 @@ int runtimeKeyCode(const QKeyEvent& e) {
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
     const int charCode = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
-    if (stage_->keyDown(runtimeKeyCode(*e), charCode)) {
-        if (e->key() == Qt::Key_Backspace) stage_->keyBackspace();
+    const int keyCode = runtimeKeyCode(*e);
+    if (stage_->keyDown(keyCode, charCode)) {
+        // The back key that nobody kept for itself leaves the app, as on the phone.
+        if (keyCode == KeyboardEvent::BACK) platform::Lifecycle::instance().backKeyDefault();
+        else if (e->key() == Qt::Key_Backspace) stage_->keyBackspace();
         else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_->keyText("\n");
         else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
     }
@@ -84,6 +89,13 @@ void StageWindow::keyReleaseEvent(QKeyEvent* e) {
 }
 
 bool StageWindow::event(QEvent* e) {
+    // Every handler of the window runs from here: an exception out of one ends at the catch point.
+    bool handled = false;
+    uncaught::guard("window event", [&] { handled = handleEvent(e); });
+    return handled;
+}
+
+bool StageWindow::handleEvent(QEvent* e) {
     switch (e->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:

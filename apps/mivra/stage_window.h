@@ -24,6 +24,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    bool handleEvent(QEvent* event);
     QPointF toStage(QPointF windowPoint) const;
 
     std::shared_ptr<Stage> stage_;

@@ -1,5 +1,7 @@
 #include "runtime/loop.h"
 
+#include "runtime/catch_point.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -56,7 +58,7 @@ void VirtualLoop::runUntil(double until) {
         auto task = std::move(it->second);
         byId_.erase(it->first.seq);
         tasks_.erase(it);
-        task();
+        uncaught::guard("loop task", task);
         if (++ran > kMaxTasksPerRun) throw std::runtime_error("virtual loop: runaway task chain");
     }
     if (until > now_) now_ = until;
@@ -102,7 +104,7 @@ TaskId QtLoop::schedule(double delayMs, std::function<void()> task) {
         QTimer* t = it->second;
         impl_->timers.erase(it);
         t->deleteLater();
-        task();
+        uncaught::guard("loop task", task);
     });
     impl_->timers.emplace(id, timer);
     timer->start(static_cast<int>(delayMs > 0 ? delayMs : 0));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/catch_point.h"
 #include "runtime/value.h"
 
 namespace mivra {
@@ -63,7 +64,7 @@ public:
         // A snapshot, so that listeners may change the list while we walk it.
         const auto snapshot = entries_;
         for (const auto& e : snapshot)
-            if (e->alive) e->fn(args...);
+            if (e->alive) uncaught::guard("signal listener", [&] { e->fn(args...); });
     }
 
 private:

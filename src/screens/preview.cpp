@@ -164,6 +164,7 @@ bool prepareScreenPreview(const std::string& className, DisplayObject& symbol) {
         info->setVisible(true);
         return true;
     }
+    if (prepareControlPreview(className, symbol)) return true;
     (void)className;
     return false;
 }

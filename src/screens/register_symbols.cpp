@@ -11,10 +11,19 @@
 #include "screens/icons.h"
 #include "screens/image_holder_sym.h"
 #include "screens/info_block_sym.h"
+#include "screens/intensitaet.h"
+#include "screens/kontakt_sym.h"
 #include "screens/kvt_shared_object_sprite.h"
 #include "screens/list_widgets.h"
+#include "screens/navy_sym.h"
+#include "screens/new_navi_sym.h"
+#include "screens/prnr_feedback_sym.h"
+#include "screens/radar_sym.h"
+#include "screens/scroller_sym.h"
 #include "screens/small_controls.h"
+#include "screens/stepping_sym.h"
 #include "screens/touchlist/touch_list.h"
+#include "screens/willkommen_sym.h"
 
 namespace mivra {
 
@@ -56,6 +65,26 @@ void registerScreenSymbols() {
     r.add<Start_btn_sym>("Start_btn_sym");
     r.add<Abbrechen_btn_sym>("Abbrechen_btn_sym");
     r.add<weiterWeiss_btn_sym>("weiterWeiss_btn_sym");
+    r.add<zurSeite_sym>("zurSeite_sym");
+    r.add<newNaviListContainer_sym>("newNaviListContainer_sym");
+    r.add<textClickArea_sym>("textClickArea_sym");
+    r.add<scroller_sym>("scroller_sym");
+    r.add<newNavi_sym>("newNavi_sym");
+    r.add<navyButton_sym>("navyButton_sym");
+    r.add<navy_sym>("navy_sym");
+    r.add<intensitaet>("intensitaet");
+    r.add<radar>("radar");
+    r.add<radar_sym>("radar_sym");
+    r.add<stepping_sym>("stepping_sym");
+    r.add<therapeuthenTan_sym>("therapeuthenTan_sym");
+    r.add<kontakt_sym>("kontakt_sym");
+    r.add<interessiert_sym>("interessiert_sym");
+    r.add<weiter_btn>("weiter_btn");
+    r.add<weiter_btnCopy_sym>("weiter_btnCopy_sym");
+    r.add<info_btn>("info_btn");
+    r.add<background_sym>("background_sym");
+    r.add<prnrFeedback_sym>("prnrFeedback_sym");
+    r.add<willkommen_sym>("willkommen_sym");
     icons::registerIconSymbols();
 }
 

@@ -19,6 +19,10 @@ void registerScreenSymbols();
 // Symbols that need nothing are left alone; returns whether anything was done.
 bool prepareScreenPreview(const std::string& className, DisplayObject& symbol);
 
+// The same for the menu and the controls of a running programme, the scan and the small
+// screens (control_preview.cpp).
+bool prepareControlPreview(const std::string& className, DisplayObject& symbol);
+
 // Loads the shipped catalogue from the app directory in the current language, so that
 // every symbol of a picture shows its texts; false when there is none.
 bool loadPreviewCatalogue();

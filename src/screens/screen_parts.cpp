@@ -33,6 +33,15 @@ std::string colorText(std::uint32_t rgb) {
     return buf;
 }
 
+void roundIconButton(Graphics& g, double size, double inset) {
+    art::hitArea(g, QRectF(0, 0, size, size));
+    g.lineStyle(art::kOutlineWidth, art::kPrimary, 1);
+    g.beginFill(art::kSurface, 1);
+    g.drawCircle(size / 2, size / 2, size / 2 - inset);
+    g.endFill();
+    g.lineStyle();
+}
+
 LabelButton::LabelButton(const std::string& labelName, double width, double height, art::ButtonStyle style,
                          const std::string& text, double textSize)
     : labelName_(labelName), w_(width), h_(height) {

@@ -26,6 +26,10 @@ std::string numberText(double n);
 // "0xRRGGBB" of a colour, for trace lines.
 std::string colorText(std::uint32_t rgb);
 
+// A round secondary button of `size` units (pressable all over): a white disc with a
+// teal outline, `inset` units inside the square; the caller draws its glyph.
+void roundIconButton(Graphics& g, double size, double inset);
+
 // A drawn button: a rounded rectangle in one of the art styles and one placed label
 // field, named as the layout names it. Taps are the ordinary "click" on the button. The
 // owner may replace the label field (language fonts) and hand the new one back.

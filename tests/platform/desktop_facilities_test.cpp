@@ -5,6 +5,10 @@
 
 #include "platform/browser.h"
 #include "platform/desktop_browser.h"
+#include "platform/desktop_facilities.h"
+#include "platform/lifecycle.h"
+#include "platform/qr_scanner.h"
+#include "platform/remote_config.h"
 #include "platform/desktop_web_view.h"
 #include "platform/qt_sound_player.h"
 #include "runtime/display/stage.h"
@@ -68,6 +72,20 @@ TEST_F(DesktopFacilityTest, DesktopBrowserRefusesBeforeTheDesktopSeesTheAddress)
     DesktopBrowser browser;
     EXPECT_THROW(browser.open("file:///etc/hosts"), std::runtime_error);
     EXPECT_THROW(browser.open("mailto:a@example.com"), std::runtime_error);
+}
+
+TEST_F(DesktopFacilityTest, InstalledFacilitiesAnswerFromTheirSettingsAndGoBackToTheFakes) {
+    std::vector<std::string> heard;
+    installDesktopFacilities({appDir() + "/missing.json", ""});
+    EXPECT_NE(dynamic_cast<DesktopBrowser*>(&Browser::instance()), nullptr);
+    EXPECT_FALSE(QrScanner::instance().isSupported()) << "no picture: no scanner";
+    RemoteConfig::instance().error.add([&](const std::string& why) { heard.push_back(why); });
+    RemoteConfig::instance().fetchAndActivate();
+    runDue();
+    EXPECT_EQ(heard, (std::vector<std::string>{"no configuration file"}));
+    removeDesktopFacilities();
+    EXPECT_NE(dynamic_cast<RecordingLifecycle*>(&Lifecycle::instance()), nullptr);
+    EXPECT_NE(dynamic_cast<RecordingBrowser*>(&Browser::instance()), nullptr);
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ TEST_F(RenderTest, EveryScreenSymbolDrawsSomething) {
         "hilfe", "kvtSharedObject_sprite", "config_sym", "StartLogo_sym", "Seite2_sym",
         "disclaimer_sym", "header_sym", "InfoBlock_sym", "dynButton_sym", "battery_sym", "wireless_sym",
         "AB_sym", "BtnBack_sym", "exit", "BleStop_btn", "Loading_sym", "Scan_sym", "Welle_blau_sym",
-        "backHolder_sym", "schlaf_sym", "defaultIcon_sym", "circle_in_circle_stage", "eol_btn", "hinweis_sym"};
+        "backHolder_sym", "schlaf_sym", "defaultIcon_sym", "circle_in_circle_stage", "eol_btn", "hinweis_sym",
+        // (The menu, its lists and the scan text button show nothing before they are filled.)
+        "zurSeite_sym", "navy_sym", "navyButton_sym", "intensitaet", "radar", "radar_sym",
+        "stepping_sym", "therapeuthenTan_sym", "kontakt_sym", "weiter_btn", "weiter_btnCopy_sym", "info_btn",
+        "prnrFeedback_sym", "willkommen_sym"};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         auto s = Stage::create();

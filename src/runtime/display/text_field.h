@@ -100,6 +100,15 @@ public:
     void setMaxChars(int n) { maxChars_ = n; }
     const std::string& restrict() const { return restrict_; }
     void setRestrict(std::string r) { restrict_ = std::move(r); }
+    // How the phone's soft keyboard serves an input field: kept as set, since the desktop has
+    // none. The return key of a single-line field is its Done key whatever the label.
+    struct SoftKeyboard {
+        std::string type = "default";
+        std::string returnKeyLabel = "default";  // "done", "go", "next", "search"
+        bool autoCorrect = true;
+    };
+    SoftKeyboard& softKeyboard() { return softKeyboard_; }
+    const SoftKeyboard& softKeyboard() const { return softKeyboard_; }
 
     // The field's box in its own units: (0, 0, fieldWidth, fieldHeight), unscaled.
     // With auto-size the box follows the text (see setAutoSize).
@@ -165,6 +174,7 @@ private:
     std::uint32_t borderColor_ = 0, backgroundColor_ = 0xFFFFFF;
     int maxChars_ = 0;
     std::string restrict_;
+    SoftKeyboard softKeyboard_;
     double boxW_ = 100, boxH_ = 100;
     int scrollV_ = 1;
     // Measured lines: heights in units and the total text size, refreshed on change.
