@@ -42,6 +42,8 @@ std::shared_ptr<TextField> makeInput(double y) {
     f->setMultiline(false);
     f->setRestrict(service_sym::kAddressCharacters);
     f->setMaxChars(service_sym::kAddressLength);
+    f->softKeyboard().returnKeyLabel = "done";
+    f->softKeyboard().autoCorrect = false;
     f->setDefaultTextFormat(art::textFormat(art::kFontRegular, kInputFontSize, kInputTextColor));
     f->setX(kFieldX);
     f->setY(y);
