@@ -1,6 +1,7 @@
 // The app. For now it shows a stage with a registered symbol (the placeholder unless
 // --symbol names another); the controller comes later. --seconds N quits after N
-// seconds. Without a display it runs offscreen.
+// seconds, --quit-after-first-frame once the first frame is drawn (start-up timing).
+// Without a display it runs offscreen.
 //
 // Any other argument is handed to the app as its invocation (an app link). A second start
 // hands its arguments to the app already running and ends.
@@ -34,13 +35,33 @@ bool isSet(const char* name) {
 // A platform named by the user, or a display to open a window on.
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
+const char* kUsage =
+    "usage: mivra [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE]\n"
+    "             [--quit-after-first-frame] [LINK...]\n"
+    "       mivra --help\n"
+    "  --symbol CLASS        show the symbol or screen of that class (default: Placeholder)\n"
+    "  --seconds N           quit after N seconds\n"
+    "  --quit-after-first-frame  quit once the first frame is drawn\n"
+    "  --remote-config FILE  read the remote configuration from FILE\n"
+    "  --qr-picture FILE     the picture the QR scanner reads\n"
+    "  LINK...               an app link's arguments, handed to a running app if there is one\n"
+    "  --help                print this text and exit\n";
+
 int usage() {
-    std::cerr << "usage: mivra [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE] [LINK...]\n";
+    std::cerr << kUsage;
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for, the usage is the answer: printed on the output, and the run succeeds.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     if (!hasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
 
@@ -48,6 +69,7 @@ int main(int argc, char** argv) {
     double seconds = -1;
     mivra::platform::DesktopSettings desktop;
     std::vector<std::string> invocation;
+    bool quitAfterFirstFrame = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--symbol" && i + 1 < argc) {
@@ -60,6 +82,8 @@ int main(int argc, char** argv) {
             desktop.remoteConfigFile = argv[++i];
         } else if (a == "--qr-picture" && i + 1 < argc) {
             desktop.qrPicture = argv[++i];
+        } else if (a == "--quit-after-first-frame") {
+            quitAfterFirstFrame = true;
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -92,16 +116,11 @@ int main(int argc, char** argv) {
     stage->addChild(symbol);
     mivra::preparePreview(symbolName, *symbol);
 
-    const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    std::unique_ptr<mivra::StageWindow> window;
-    if (!offscreen) {
-        window = std::make_unique<mivra::StageWindow>(stage);
-        window->show();
-    }
-    // Each frame tick repaints the window.
-    stage->addEventListener("enterFrame", [&window](mivra::Event&) {
-        if (window) window->update();
-    });
+    // The window draws what changes, when it changes; the stage ticks only while
+    // something moves.
+    auto window = std::make_unique<mivra::StageWindow>(stage, loop);
+    if (quitAfterFirstFrame) window->onFirstFrame = [] { QGuiApplication::quit(); };
+    window->show();
     stage->start();
 
     if (seconds >= 0) loop.schedule(seconds * 1000.0, [] { QGuiApplication::quit(); });

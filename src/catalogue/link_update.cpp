@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "catalogue/catalogue_tag.h"
+
 namespace mivra::link {
 
 namespace {
@@ -111,13 +113,7 @@ void setEmptyForm(pugi::xml_document& doc, EmptyForm form) {
     });
 }
 
-std::string coveredText(const std::string& documentText) {
-    const std::size_t first = documentText.find(kHashEnd);
-    if (first == std::string::npos) return {};
-    const std::size_t start = first + kHashEnd.size();
-    const std::size_t second = documentText.find(kHashEnd, start);
-    return documentText.substr(start, second == std::string::npos ? std::string::npos : second - start);
-}
+std::string coveredText(const std::string& documentText) { return std::string(catalogue::coveredPart(documentText)); }
 
 std::string versionOf(const pugi::xml_document& doc) {
     return doc.document_element().child("version").child("nr").text().as_string();

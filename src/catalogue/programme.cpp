@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "catalogue/catalogue_tag.h"
 #include "catalogue/link_update.h"
 #include "catalogue/server_link.h"
 #include "core/app_events.h"
@@ -27,7 +28,9 @@ enum Column : std::size_t { STROMFORM, AMPLITUDE, FREQUENZ, DAUER, LABEL, MESS, 
 constexpr const char* kColumnElements[COLUMNS] = {"Stromform", "Amplitude", "Frequenz", "Dauer", "Label",
                                                   "Mess",      "Fshow",     "Ref",      "Typ"};
 
-void trace(const char* tag, const std::string& text) { UserTrace::getInstance().print(tag, Value(text)); }
+void trace(const char* tag, const std::string& text) {
+    if (UserTrace::getInstance().on()) UserTrace::getInstance().print(tag, Value(text));
+}
 
 std::string trim(const std::string& s) {
     const char* ws = " \t\r\n";
@@ -223,9 +226,10 @@ void Programme::finishRead() {
     }
 }
 
-std::string Programme::digest(const std::string& covered) {
-    // The link's cipher wrapper when there is a link; the same digest computed here otherwise.
-    if (mySocket_) return mySocket_->makeHash(covered);
+std::string Programme::digest(std::string_view covered) {
+    // The link's cipher wrapper when there is a link (it takes a text of its own); the same
+    // digest computed here, over the document in place, otherwise.
+    if (mySocket_) return mySocket_->makeHash(std::string(covered));
     return platform::digest::base64Encode(platform::digest::md5Raw(covered));
 }
 
@@ -237,7 +241,7 @@ bool Programme::integrityTest(const std::string& text, const std::string& tag) {
         dispatchError(HASH_NOK_KEY);
         return false;
     }
-    if (digest(link::coveredText(text)) != tag) {
+    if (digest(catalogue::coveredPart(text)) != tag) {
         trace(traceTag, "Hash NOK!");
         dispatchError(HASH_NOK_KEY);
         return false;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -260,7 +261,7 @@ private:
     void inprocessXMLDataError(const std::string& reason, bool shipped);
     void finishRead();
     bool integrityTest(const std::string& text, const std::string& tag);
-    std::string digest(const std::string& covered);
+    std::string digest(std::string_view covered);
     void adopt(pugi::xml_document& doc, std::string text, const std::string& tag);
     void outprocessXMLData();
     void writeFailed(const std::string& reason);

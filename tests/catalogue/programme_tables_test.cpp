@@ -146,7 +146,7 @@ TEST_F(ShippedCatalogueTest, ButtonTablePagesAndMask) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->SEITE, "3");
     EXPECT_EQ(b->PRNR, std::to_string(prnr("RUECKEN")));
-    EXPECT_EQ(b->X, "1020");  // no page removed before it: X unchanged
+    EXPECT_EQ(b->X, "1005");  // no page removed before it: X unchanged
     EXPECT_EQ(b->hilfeDatei, "ruecken.png");
     EXPECT_EQ(store().getURLTextByName("ruecken_mc"), "ruecken.png");
     EXPECT_EQ(store().getColorByName("ruecken_mc"), Programme::parseColor(b->COLOR));

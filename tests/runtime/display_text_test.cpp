@@ -5,12 +5,14 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "runtime/display/display_events.h"
 #include "runtime/display/fonts.h"
+#include "runtime/display/render.h"
 #include "runtime/display/text_field.h"
 #include "runtime/storage.h"
 #include "support/fixtures.h"
@@ -37,6 +39,46 @@ TEST_F(DisplayTextTest, SettingTheTextGivesItTheDefaultFormatAndTheFontNameStays
     f.setText("again");  // back to the default format
     EXPECT_EQ(f.getTextFormat().color, 0x1F2933u);
     EXPECT_EQ(f.getTextFormat().letterSpacing, 0);  // every member set in the current format
+}
+
+// The layout a field draws is kept between paints: every change of text, format, box or
+// password display must show, exactly as a field drawn for the first time shows it.
+TEST_F(DisplayTextTest, ADrawnFieldShowsEveryChangeAsAFreshFieldWould) {
+    const auto setUp = [](TextField& f) {
+        f.setDefaultTextFormat(TextFormat("Avenir_Next", 20, 0x1F2933));
+        f.setFieldSize(200, 60);
+        f.setWordWrap(true);
+        f.setMultiline(true);
+        f.setText("Hello there");
+    };
+    TextFormat red, bold;
+    red.color = 0xD64545;
+    bold.bold = true;
+    const std::vector<std::pair<const char*, std::function<void(TextField&)>>> changes = {
+        {"text", [](TextField& f) { f.setText("Goodbye"); }},
+        {"colour", [&](TextField& f) { f.setTextFormat(red); }},
+        {"bold", [&](TextField& f) { f.setTextFormat(bold); }},
+        {"html", [](TextField& f) { f.setHtmlText("<b>Hello</b> there"); }},
+        {"narrower box", [](TextField& f) { f.setFieldSize(60, 60); }},
+        {"password", [](TextField& f) { f.setDisplayAsPassword(true); }},
+        {"typed", [](TextField& f) {
+             f.setType(TextField::Type::Input);
+             f.typeText("!");
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        TextField drawn;
+        setUp(drawn);
+        const QImage before = render::object(drawn);
+        change(drawn);
+        TextField fresh;
+        setUp(fresh);
+        change(fresh);
+        const QImage after = render::object(drawn);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, render::object(fresh));
+    }
 }
 
 // Each font name reaches installed families that hold its script's letters.

@@ -336,7 +336,7 @@ void TextField::setHeight(double h) {
 
 QFont TextField::qfont() const {
     QFont f = Fonts::font(format_.font.value_or("Avenir_Next"), format_.size.value_or(12), format_.bold.value_or(false),
-                          format_.italic.value_or(false));
+                          format_.italic.value_or(false), askedWeight_);
     if (format_.letterSpacing && *format_.letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *format_.letterSpacing);
     return f;
@@ -384,7 +384,17 @@ void TextField::layoutInto(QTextLayout& layout, double lineWidth) const {
     layout.endLayout();
 }
 
+const QTextLayout& TextField::drawnLayout() const {
+    if (!drawn_ || drawnPassword_ != password_) {
+        drawn_ = std::make_shared<QTextLayout>();
+        drawnPassword_ = password_;
+        layoutInto(*drawn_, boxW_ - 2 * kGutter);
+    }
+    return *drawn_;
+}
+
 void TextField::relayout() {
+    drawn_.reset();
     const int oldScroll = scrollV_, oldMax = maxScrollV();
     QTextLayout layout;
     layoutInto(layout, wordWrap_ ? boxW_ - 2 * kGutter : kUnbounded);
@@ -508,8 +518,7 @@ void TextField::paintContent(QPainter& painter) const {
     if (!text_.empty()) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        QTextLayout layout;
-        layoutInto(layout, wordWrap_ ? boxW_ - 2 * kGutter : boxW_ - 2 * kGutter);
+        const QTextLayout& layout = drawnLayout();
         const double scrollTop =
             lineTops_.empty() ? 0 : lineTops_[static_cast<std::size_t>(std::min<int>(scrollV_, lineTops_.size()) - 1)];
         painter.setPen(QColor(QRgb(0xFF000000u | format_.color.value_or(0))));
@@ -520,8 +529,7 @@ void TextField::paintContent(QPainter& painter) const {
     if (type_ == Type::Input) {
         // The caret of the focused input field, after the last character.
         if (const Stage* s = stage(); s && s->focus() == this) {
-            QTextLayout layout;
-            layoutInto(layout, boxW_ - 2 * kGutter);
+            const QTextLayout& layout = drawnLayout();
             if (layout.lineCount() > 0) {
                 const QTextLine last = layout.lineAt(layout.lineCount() - 1);
                 const double scrollTop = lineTops_.empty() ? 0 : lineTops_[static_cast<std::size_t>(
