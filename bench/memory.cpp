@@ -11,7 +11,6 @@
 
 #include "runtime/loop.h"
 #include "runtime/storage.h"
-#include "sim/sim_device_hub.h"
 #include "sim/sim_device_scenario.h"
 
 namespace {
@@ -43,7 +42,6 @@ void BM_HourOfProgrammeInVirtualTime(benchmark::State& state) {
             const double at = loop.elapsed();
             scenario.readValues();
             loop.advance(std::max(0.0, 1000 - (loop.elapsed() - at)));
-            if (second % 60 == 59) scenario.hub().clearReports();
         }
         endKb = residentKb();
         scenario.stop();
