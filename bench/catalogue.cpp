@@ -1,9 +1,12 @@
 // Loading a catalogue through the catalogue store (read, parse, tag test, text table,
 // programme tables, then the button table and page list), against parsing the same bytes
-// with pugixml alone. Two sizes: the shipped catalogue and one ten times its size.
+// with pugixml alone, and against that parse plus the MD5 of the covered bytes (the floor
+// of a load that checks its tag). Two sizes: the shipped catalogue and one ten times its size.
 #include <QTemporaryDir>
 
+#include <openssl/evp.h>
 #include <sstream>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -111,5 +114,26 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
     state.SetLabel(std::to_string(text.size()) + " bytes");
 }
 BENCHMARK(BM_PugixmlParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndDigestCovered(benchmark::State& state) {
+    const std::string& text = textOfSize(static_cast<int>(state.range(0)));
+    constexpr std::string_view kHashEnd = "</hash>";
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+        const std::string_view all(text);
+        const std::size_t first = all.find(kHashEnd);
+        const std::size_t start = first == std::string_view::npos ? all.size() : first + kHashEnd.size();
+        const std::size_t second = all.find(kHashEnd, start);
+        const std::string_view covered = all.substr(start, second == std::string_view::npos ? all.npos : second - start);
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        EVP_Digest(covered.data(), covered.size(), md, &len, EVP_md5(), nullptr);
+        benchmark::DoNotOptimize(md);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetLabel(std::to_string(text.size()) + " bytes");
+}
+BENCHMARK(BM_ParseAndDigestCovered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

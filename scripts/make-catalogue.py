@@ -11,8 +11,9 @@ What it writes:
   progs.xml       the catalogue: mask, version, hash (the integrity tag: Base64 of MD5 over
                   every byte after the first "</hash>"), the programmes, the language
                   fallback, the text nodes in fourteen languages, the pages and the buttons
-  seiten/*.png    one picture per gallery page
-  Hilfe/*.png     one help picture per programme (electrode placement sketch)
+  seiten/*.png    one picture per gallery page: the page's foot, drawn with see-through parts
+  Hilfe/*.png     one help picture per programme, at the size the help dialog shows it:
+                  the body area seen from the front or from behind, with the two pads
 
 The user-interface texts come from scripts/catalogue/texts_ui.py; the programme labels,
 help texts and page titles are kept here beside the programmes they belong to.
@@ -65,7 +66,7 @@ PAGES = [
       "Programi za terapeute", "Programas del terapeuta", "Programy terapeuty", "Therapeutenprogramma's",
       "Terapist programları", "Программы терапевта"]),
     # Kept in the document but hidden: its page and buttons are left out of the gallery.
-    ("Seite Archiv", False, 0x6B7A86,
+    ("Seite Archiv", False, 0x5F6E7A,
      ["Archiv", "Archive", "存檔", "Archív", "Archives", "Arquivo", "Arhivă", "存档", "Arhiva", "Archivo",
       "Archiwum", "Archief", "Arşiv", "Архив"]),
 ]
@@ -109,12 +110,12 @@ PROGRAMMES = [
                  "Akşam huzuru", "Вечерний покой"]),
     dict(name="TIEFENRUHE", page=1, form=BIPHASISCH, amp=25, freq="1", seq="2", steps=steps(8, 1.0, 0.5, 150),
          labels=["Tiefenruhe", "Deep rest", "深度休息", "Hlboký odpočinok", "Repos profond", "Repouso profundo",
-                 "Odihnă profundă", "深度休息", "Duboki odmor", "Descanso profundo", "Głęboki odpoczynek",
+                 "Odihnă profundă", "深度休息", "Duboki odmor", "Descanso profundo", "Głęboki relaks",
                  "Diepe rust", "Derin dinlenme", "Глубокий отдых"]),
     dict(name="ATMUNG", page=1, form=MONOPLUS, amp=20, freq="0.8", dauer=15, fshow="0",
          labels=["Ruhige Atmung", "Calm breathing", "平靜呼吸", "Pokojné dýchanie", "Respiration calme",
-                 "Respiração calma", "Respirație calmă", "平静呼吸", "Mirno disanje", "Respiración tranquila",
-                 "Spokojny oddech", "Rustige ademhaling", "Sakin nefes", "Спокойное дыхание"]),
+                 "Respiração calma", "Respirație calmă", "平静呼吸", "Mirno disanje", "Respirar en calma",
+                 "Spokojny oddech", "Rustig ademen", "Sakin nefes", "Ровное дыхание"]),
     # Page 2: activation
     dict(name="MOTIVATION", page=2, form=MONOMINUS, amp=30, freq="2", dauer=20,
          labels=["Motivation", "Motivation", "動力", "Motivácia", "Motivation", "Motivação", "Motivație", "动力",
@@ -136,9 +137,9 @@ PROGRAMMES = [
                  "Кровообращение"]),
     dict(name="VITAL_SEQ", page=2, form=BIPHASISCH, amp=35, freq="5", seq="1", steps=steps(24, 6.0, 4.0, 60),
          labels=["Vitalität in Stufen", "Vitality in steps", "分段活力", "Vitalita v krokoch",
-                 "Vitalité par étapes", "Vitalidade por etapas", "Vitalitate în etape", "分段活力",
-                 "Vitalnost u koracima", "Vitalidad por etapas", "Witalność etapami", "Vitaliteit in stappen",
-                 "Adım adım canlılık", "Бодрость поэтапно"]),
+                 "Vitalité par étapes", "Energia gradual", "Vitalitate în etape", "分段活力",
+                 "Vitalnost u fazama", "Vitalidad gradual", "Witalność etapami", "Vitaliteit in stappen",
+                 "Adım adım canlılık", "Шаги бодрости"]),
     # Page 3: muscles and joints
     dict(name="RUECKEN", page=3, form=BIPHASISCH, amp=45, freq="77.6", dauer=20,
          labels=["Rücken", "Back", "背部", "Chrbát", "Dos", "Costas", "Spate", "背部", "Leđa", "Espalda", "Plecy",
@@ -154,9 +155,9 @@ PROGRAMMES = [
                  "Kolano", "Knie", "Diz", "Колено"]),
     dict(name="MUSKELLOCKERUNG", page=3, form=BIPHASISCH, amp=50, freq="100", dauer=15, mess="0",
          labels=["Muskellockerung", "Muscle relaxation", "肌肉放鬆", "Uvoľnenie svalov", "Détente musculaire",
-                 "Relaxamento muscular", "Relaxare musculară", "肌肉放松", "Opuštanje mišića",
-                 "Relajación muscular", "Rozluźnienie mięśni", "Spierontspanning", "Kas gevşetme",
-                 "Расслабление мышц"]),
+                 "Relaxar músculos", "Relaxare musculară", "肌肉放松", "Opuštanje mišića",
+                 "Relajar músculos", "Rozluźnienie mięśni", "Spierontspanning", "Kas gevşetme",
+                 "Отдых для мышц"]),
     dict(name="REGENERATION", page=3, form=BIPHASISCH, amp=30, freq="9", seq="1", steps=steps(12, 9.0, 6.0, 100),
          labels=["Regeneration", "Recovery", "恢復", "Regenerácia", "Récupération", "Recuperação", "Regenerare",
                  "恢复", "Oporavak", "Recuperación", "Regeneracja", "Herstel", "Yenilenme", "Восстановление"]),
@@ -192,14 +193,14 @@ PROGRAMMES = [
          labels=["Therapie 2", "Therapy 2", "治療 2", "Terapia 2", "Thérapie 2", "Terapia 2", "Terapie 2", "治疗 2",
                  "Terapija 2", "Terapia 2", "Terapia 2", "Therapie 2", "Terapi 2", "Терапия 2"]),
     dict(name="RUSSIAN", page=5, form=MONOPLUS, amp=30, freq="77.6", dauer=20,
-         labels=["Russische Stimulation", "Russian stimulation", "俄式刺激", "Ruská stimulácia",
+         labels=["Russischer Strom", "Russian stimulation", "俄式刺激", "Ruská stimulácia",
                  "Stimulation russe", "Estimulação russa", "Stimulare rusească", "俄式刺激", "Ruska stimulacija",
-                 "Estimulación rusa", "Stymulacja rosyjska", "Russische stimulatie", "Rus stimülasyonu",
-                 "Русская стимуляция"]),
+                 "Estimulación rusa", "Stymulacja rosyjska", "Russische stroom", "Rus stimülasyonu",
+                 "Русский ток"]),
     dict(name="DC_AUSGLEICH", page=5, form=GLEICHPLUS, amp=10, freq="5", dauer=20,
-         labels=["Gleichstrom-Ausgleich", "DC balance", "直流平衡", "Jednosmerné vyrovnanie", "Équilibre CC",
-                 "Equilíbrio CC", "Echilibru CC", "直流平衡", "Istosmjerna ravnoteža", "Equilibrio CC",
-                 "Równowaga DC", "DC-balans", "DC dengesi", "Баланс постоянного тока"]),
+         labels=["DC-Ausgleich", "DC balance", "直流平衡", "Vyrovnanie DC", "Équilibre CC",
+                 "Equilíbrio CC", "Echilibru CC", "直流平衡", "DC ravnoteža", "Equilibrio CC",
+                 "Równowaga DC", "DC-balans", "DC dengesi", "DC-баланс"]),
     # Page 6 (hidden)
     dict(name="SCHLAF_KLASSISCH", page=6, form=BIPHASISCH, amp=30, freq="0.5", dauer=20,
          labels=["Schlaf klassisch", "Classic sleep", "經典睡眠", "Klasický spánok", "Sommeil classique",
@@ -344,23 +345,42 @@ def el(name, text, indent):
     return "%s<%s>%s</%s>\n" % (indent, name, escape(str(text)), name)
 
 
+# Gallery geometry: two columns 240 units apart, each the width a label may take.
+COLUMN_WIDTH = 240
+BUTTON_SIZE = 150
+ROW_TOP, ROW_STEP = 100, 160
+
+
+def programme_colour(page_colour):
+    """A programme's disc: its page's colour, a shade darker, so the disc reads as a disc."""
+    r, g, b = rgb(page_colour)
+    return (int(r * 0.74) << 16) | (int(g * 0.74) << 8) | int(b * 0.74)
+
+
 def button_layout():
-    """Two columns of three circular buttons per page, in page order."""
-    per_page = {}
+    """Two columns of buttons per page, in page order. A programme that runs as device B's
+    part gets no button and so no place; a withheld programme comes after the released
+    ones, and the last button of an odd row stands in the page's middle."""
+    partners = {p["ref"] for p in PROGRAMMES if p["ref"] != "NA"}
     layout = []
-    for p in PROGRAMMES:
-        slot = per_page.get(p["page"], 0)
-        per_page[p["page"]] = slot + 1
-        col, row = slot % 2, slot // 2
-        x = PAGE_WIDTH * (p["page"] - 1) + (60 if col == 0 else 270)
-        y = 110 + 160 * row
-        layout.append((p, x, y))
+    for page in sorted({p["page"] for p in PROGRAMMES}):
+        on_page = [p for p in PROGRAMMES if p["page"] == page]
+        shown = [p for p in on_page if p["name"] not in partners]
+        shown.sort(key=lambda p: not p["released"])  # stable: catalogue order within each group
+        left = PAGE_WIDTH * (page - 1)
+        for slot, p in enumerate(shown):
+            col, row = slot % 2, slot // 2
+            centre = PAGE_WIDTH / 2 + (col - 0.5) * COLUMN_WIDTH
+            if col == 0 and slot == len(shown) - 1:
+                centre = PAGE_WIDTH / 2
+            layout.append((p, left + int(centre - BUTTON_SIZE / 2), ROW_TOP + ROW_STEP * row))
+        # Device B's programmes stand under their partner, unseen: they never get a button.
+        for p in on_page:
+            if p["name"] in partners:
+                layout.append((p, left + int(PAGE_WIDTH / 2 - BUTTON_SIZE / 2), ROW_TOP))
+    order = {p["name"]: i for i, p in enumerate(PROGRAMMES)}
+    layout.sort(key=lambda e: order[e[0]["name"]])
     return layout
-
-
-def monogram(label):
-    words = label.replace("-", " ").split()
-    return "".join(w[0] for w in words[:2]).upper()
 
 
 def catalogue_text():
@@ -411,28 +431,29 @@ def catalogue_text():
         body.append(el("nr", n, "      "))
         body.append(el("backColor", "0x%06X" % colour, "      "))
         body.append(el("image", "seite_%d.png" % n, "      "))
-        # The picture: a strip along the bottom of the page, below the buttons.
-        body.append(el("imageX", PAGE_WIDTH * (n - 1) + 120, "      "))
-        body.append(el("imageY", 600, "      "))
+        # The picture: the page's foot, across its whole width below the buttons.
+        body.append(el("imageX", PAGE_WIDTH * (n - 1), "      "))
+        body.append(el("imageY", PAGE_FOOT_TOP, "      "))
         body.append(el("aliasY", 40, "      "))
         body.append(el("aliasSize", 28, "      "))
         body.append("    </seite>\n")
     body.append("  </seiten>\n")
 
     for p, x, y in layout:
-        colour = PAGES[p["page"] - 1][2]
+        colour = programme_colour(PAGES[p["page"] - 1][2])
         body.append("  <button>\n")
         body.append(el("buttonName", p["name"].lower() + "_mc", "    "))
         body.append(el("PRNR", PROGRAMMES.index(p), "    "))
         body.append(el("SEITE", p["page"], "    "))
-        body.append(el("BTNLABEL", monogram(p["labels"][1]), "    "))
+        # No letter mark: the glyph and the label below the disc name the programme.
+        body.append(el("BTNLABEL", "", "    "))
         body.append(el("COLOR", "0x%06X" % colour, "    "))
         body.append(el("ANIMATE", "1.5", "    "))
         body.append(el("SYMBOL", "disc", "    "))
         body.append(el("X", x, "    "))
         body.append(el("Y", y, "    "))
-        body.append(el("WIDTH", 150, "    "))
-        body.append(el("HEIGHT", 150, "    "))
+        body.append(el("WIDTH", BUTTON_SIZE, "    "))
+        body.append(el("HEIGHT", BUTTON_SIZE, "    "))
         body.append(el("visible", "true" if p["released"] else "false", "    "))
         body.append(el("dateiName", p["name"].lower() + "_mc", "    "))
         body.append(el("hilfeDatei", p["name"].lower() + ".png", "    "))
@@ -447,7 +468,7 @@ def catalogue_text():
 
 
 def png(width, height, pixel):
-    """A truecolour PNG; pixel(x, y) gives (r, g, b)."""
+    """A PNG with alpha; pixel(x, y) gives (r, g, b, a)."""
     raw = bytearray()
     for y in range(height):
         raw.append(0)
@@ -457,7 +478,7 @@ def png(width, height, pixel):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
@@ -469,40 +490,87 @@ def mix(a, b, t):
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
 
 
-SURFACE = rgb(0xF4F7F8)
-PRIMARY_LIGHT = rgb(0xCCE7E4)
+def over(top, alpha, under):
+    """`top` laid over `under` (both (r, g, b, a)) at coverage `alpha`."""
+    a = alpha * top[3] / 255.0
+    out_a = a + under[3] / 255.0 * (1 - a)
+    if out_a <= 0:
+        return (0, 0, 0, 0)
+    c = tuple(int(round((top[i] * a + under[i] * under[3] / 255.0 * (1 - a)) / out_a)) for i in range(3))
+    return c + (int(round(out_a * 255)),)
+
+
+def coverage(d):
+    """Anti-aliased coverage of a pixel whose centre lies `d` pixels outside a shape's edge."""
+    return max(0.0, min(1.0, 0.5 - d))
+
+
+BACKGROUND = rgb(0xF4F7F8)
+SURFACE = rgb(0xFFFFFF)
 TEXT = rgb(0x1F2933)
+SECONDARY = rgb(0x52606D)
 DIVIDER = rgb(0xD9E2E7)
+
+# ---- page pictures: the foot of each gallery page
+
+PAGE_FOOT_TOP = 590
+PAGE_FOOT_HEIGHT = 70  # down to the page's bottom edge at 660
 
 
 def page_picture(colour, n):
-    """A calm wave strip in the page's colour, 240 x 60."""
+    """The page's foot, 480 x 70: two soft waves in lighter tints of the page's colour that
+    rise from nothing, and the page's bottom edge turned into a wave that ends in the
+    stage's background, so the page ends softly instead of at a straight line."""
     import math
     base = rgb(colour)
-    light = mix(base, (255, 255, 255), 0.75)
+    tints = [mix(base, (255, 255, 255), 0.22), mix(base, (255, 255, 255), 0.12)]
 
     def pixel(x, y):
-        wave1 = 28 + 8 * math.sin((x + 30 * n) / 18.0)
-        wave2 = 42 + 6 * math.sin((x + 50 * n) / 11.0)
-        if y > wave2:
-            return base
-        if y > wave1:
-            return mix(base, light, 0.5)
-        # a soft sun, placed per page
-        cx, cy = 40 + 30 * n, 16
-        if (x - cx) ** 2 + (y - cy) ** 2 < 10 ** 2:
-            return PRIMARY_LIGHT
-        return light
-    return png(240, 60, pixel)
+        out = (0, 0, 0, 0)
+        for k, tint in enumerate(tints):
+            crest = 26 + 12 * k + 7 * math.sin((x + 60 * n + 90 * k) / (46.0 + 14 * k))
+            # solid a little below the crest, faint at it: a wave without a hard upper edge
+            depth = max(0.0, min(1.0, (y + 0.5 - crest) / 12.0))
+            out = over(tint + (255,), coverage(crest - y - 0.5) * (0.35 + 0.65 * depth), out)
+        # the page's lower edge: the stage's background below a slow wave
+        edge = PAGE_FOOT_HEIGHT - 10 + 5 * math.sin((x + 40 * n) / 70.0)
+        return over(BACKGROUND + (255,), coverage(edge - y - 0.5), out)
+    return png(PAGE_WIDTH, PAGE_FOOT_HEIGHT, pixel)
 
 
-# Electrode places by body area: (x, y) pairs on the 160 x 200 figure, drawn centred on a
-# square picture (the help dialog shows it at 315 x 315).
-FIGURE_LEFT = 20
+# ---- help pictures: where the electrodes go
+
+HELP_SIDE = 315  # the help dialog shows the picture at 315 x 315: made at that size
+
+# The figure, in figure units (x from 0 to 200, y from 0 to 400, the body's centre line at
+# x = 100). Each part is a capsule (a line with a radius) or an ellipse.
+FIGURE = [
+    ("ellipse", (100, 38), (23, 29)),                 # head
+    ("capsule", (100, 60), (100, 88), 11),            # neck
+    ("capsule", (66, 100), (134, 100), 17),           # shoulders
+    ("capsule", (82, 110), (86, 205), 24),            # trunk, left half
+    ("capsule", (118, 110), (114, 205), 24),          # trunk, right half
+    ("capsule", (100, 112), (100, 215), 26),          # trunk, middle
+    ("capsule", (56, 104), (46, 170), 11),            # upper arms
+    ("capsule", (144, 104), (154, 170), 11),
+    ("capsule", (46, 170), (42, 236), 9.5),           # forearms
+    ("capsule", (154, 170), (158, 236), 9.5),
+    ("capsule", (84, 220), (82, 310), 17),            # thighs
+    ("capsule", (116, 220), (118, 310), 17),
+    ("capsule", (82, 310), (82, 390), 13),            # lower legs
+    ("capsule", (118, 310), (118, 390), 13),
+]
+
+# Per body area: the view (the patient seen from the front or from behind), the part of
+# the figure shown (x0, y0, side in figure units) and the pads (centre, width, height).
 AREAS = {
-    "head": [(66, 30), (94, 30)], "neck": [(70, 52), (90, 52)], "shoulder": [(44, 72), (116, 72)],
-    "back": [(68, 100), (92, 100)], "knee": [(62, 170), (98, 170)], "legs": [(64, 150), (96, 150)],
-    "arm": [(36, 110), (124, 110)],
+    "head": ("front", (40, 0, 120), [((89, 24), 12, 8), ((111, 24), 12, 8)]),
+    "neck": ("back", (40, 10, 120), [((92, 74), 11, 16), ((108, 74), 11, 16)]),
+    "shoulder": ("back", (20, 40, 160), [((70, 98), 20, 14), ((130, 98), 20, 14)]),
+    "back": ("back", (20, 90, 160), [((88, 182), 14, 24), ((112, 182), 14, 24)]),
+    "arm": ("front", (0, 90, 200), [((46, 196), 12, 20), ((154, 196), 12, 20)]),
+    "legs": ("front", (20, 210, 160), [((82, 262), 18, 26), ((118, 262), 18, 26)]),
+    "knee": ("front", (40, 250, 120), [((70.5, 312), 8, 18), ((93.5, 312), 8, 18)]),
 }
 PROGRAMME_AREA = {
     "SCHLAF": "head", "HARMONIE": "head", "ENTSPANNUNG": "neck", "ABENDRUHE": "head", "TIEFENRUHE": "head",
@@ -513,35 +581,111 @@ PROGRAMME_AREA = {
     "SCHULTER_DUO_B": "shoulder", "THERAPIE_1": "back", "THERAPIE_2": "legs", "RUSSIAN": "arm",
     "DC_AUSGLEICH": "arm", "SCHLAF_KLASSISCH": "head",
 }
+FIGURE_FILL = rgb(0xE4EBEF)
+FIGURE_LINE = rgb(0x7B8794)
+MARK = rgb(0xA7B3BE)  # the marks that tell front from back: face, spine, shoulder blades, knee caps
+
+
+def distance(part, x, y):
+    """Signed distance (figure units) from (x, y) to a part of the figure: negative inside."""
+    import math
+    if part[0] == "ellipse":
+        (cx, cy), (rx, ry) = part[1], part[2]
+        k = math.hypot((x - cx) / rx, (y - cy) / ry)
+        return (k - 1) * min(rx, ry)
+    (ax, ay), (bx, by), r = part[1], part[2], part[3]
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) - r
+
+
+def figure_distance(x, y):
+    return min(distance(part, x, y) for part in FIGURE)
+
+
+def view_marks(view, x, y):
+    """Distance to the thin marks of the view: a face from the front, the spine and the
+    shoulder blades from behind; knee caps from the front."""
+    import math
+    marks = []
+    if view == "front":
+        marks += [math.hypot(x - 91, y - 36) - 2.2, math.hypot(x - 109, y - 36) - 2.2]          # eyes
+        marks += [abs(math.hypot(x - 82, y - 312) - 7) - 0.6, abs(math.hypot(x - 118, y - 312) - 7) - 0.6]
+    else:
+        marks += [distance(("capsule", (100, 96), (100, 215), 0.7), x, y)]                       # spine
+        marks += [abs(distance(("ellipse", (84, 124), (9, 12)), x, y)) - 0.5,
+                  abs(distance(("ellipse", (116, 124), (9, 12)), x, y)) - 0.5]                    # blades
+        if y < 42:
+            marks += [distance(("ellipse", (100, 34), (21, 24)), x, y)]                          # hair
+    return min(marks)
+
+
+_SILHOUETTES = {}
+
+
+def silhouette(area):
+    """The figure of an area's view at HELP_SIDE pixels, as rows of (r, g, b, a); made once
+    per area and shared by its programmes' pictures."""
+    if area in _SILHOUETTES:
+        return _SILHOUETTES[area]
+    view, (x0, y0, side), _pads = AREAS[area]
+    scale = HELP_SIDE / float(side)  # pixels per figure unit
+    radius = 18  # the picture's rounded corners, pixels
+    rows = []
+    for py in range(HELP_SIDE):
+        row = []
+        for px in range(HELP_SIDE):
+            # the card: the app's background colour, with rounded corners
+            cx = min(max(px + 0.5, radius), HELP_SIDE - radius)
+            cy = min(max(py + 0.5, radius), HELP_SIDE - radius)
+            corner = ((px + 0.5 - cx) ** 2 + (py + 0.5 - cy) ** 2) ** 0.5 - radius
+            out = over(BACKGROUND + (255,), coverage(corner), (0, 0, 0, 0))
+            if out[3]:
+                fx, fy = x0 + (px + 0.5) / scale, y0 + (py + 0.5) / scale
+                d = figure_distance(fx, fy) * scale
+                if d < 2:
+                    out = over(FIGURE_FILL + (255,), coverage(d), out)
+                    out = over(FIGURE_LINE + (255,), coverage(abs(d) - 0.9), out)
+                    if d < 0:
+                        m = view_marks(view, fx, fy) * scale
+                        out = over(MARK + (255,), coverage(m), out)
+            row.append(out)
+        rows.append(row)
+    _SILHOUETTES[area] = rows
+    return rows
 
 
 def help_picture(name, colour):
-    """A simple figure with the electrode pads in the programme's colour, 200 x 200."""
-    pads = AREAS[PROGRAMME_AREA[name]]
-    pad = rgb(colour)
+    """Where the pads go for a programme, 315 x 315: the part of the body the pads are put
+    on, seen from the side the patient's helper looks at, with two pads drawn as pads (a
+    rounded pad in the programme's colour, a white rim and the press stud in its middle)."""
+    area = PROGRAMME_AREA[name]
+    view, (x0, y0, side), pads = AREAS[area]
+    scale = HELP_SIDE / float(side)
+    base = silhouette(area)
+    pad = rgb(colour) + (255,)
+    stud = mix(rgb(colour), (255, 255, 255), 0.55) + (255,)
+    boxes = []
+    for (cx, cy), w, h in pads:
+        boxes.append(((cx - x0) * scale, (cy - y0) * scale, w * scale / 2, h * scale / 2))
 
-    def in_figure(x, y):
-        if (x - 80) ** 2 + (y - 28) ** 2 < 18 ** 2:          # head
-            return True
-        if 72 <= x <= 88 and 44 <= y <= 58:                  # neck
-            return True
-        if 46 <= x <= 114 and 58 <= y <= 130:                # trunk
-            return True
-        if (30 <= x <= 44 or 116 <= x <= 130) and 62 <= y <= 128:  # arms
-            return True
-        if (54 <= x <= 76 or 84 <= x <= 106) and 130 <= y <= 196:  # legs
-            return True
-        return False
-
-    def pixel(x, y):
-        x -= FIGURE_LEFT
-        for px, py in pads:
-            if abs(x - px) <= 7 and abs(y - py) <= 7:
-                return pad
-        if in_figure(x, y):
-            return DIVIDER
-        return SURFACE
-    return png(200, 200, pixel)
+    def pixel(px, py):
+        out = base[py][px]
+        for cx, cy, hw, hh in boxes:
+            x, y = abs(px + 0.5 - cx), abs(py + 0.5 - cy)
+            if x > hw + 6 or y > hh + 6:
+                continue
+            r = min(hw, hh) * 0.45
+            qx, qy = max(x - (hw - r), 0.0), max(y - (hh - r), 0.0)
+            inside = min(max(x - (hw - r), y - (hh - r)), 0.0)
+            d = (qx * qx + qy * qy) ** 0.5 + inside - r
+            out = over(TEXT + (40,), coverage(d - 2.5), out)   # a faint shadow on the skin
+            out = over(SURFACE + (255,), coverage(d), out)     # the white rim
+            out = over(pad, coverage(d + 2.5), out)            # the pad
+            sd = ((px + 0.5 - cx) ** 2 + (py + 0.5 - cy) ** 2) ** 0.5 - min(hw, hh) * 0.28
+            out = over(stud, coverage(sd), out)                # the press stud
+        return out
+    return png(HELP_SIDE, HELP_SIDE, pixel)
 
 
 def outputs():
@@ -550,7 +694,7 @@ def outputs():
     for n, (_alias, _visible, colour, _titles) in enumerate(PAGES, start=1):
         yield os.path.join("seiten", "seite_%d.png" % n), page_picture(colour, n)
     for p in PROGRAMMES:
-        colour = PAGES[p["page"] - 1][2]
+        colour = programme_colour(PAGES[p["page"] - 1][2])
         yield os.path.join("Hilfe", p["name"].lower() + ".png"), help_picture(p["name"], colour)
 
 

@@ -1,8 +1,12 @@
-// mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H] [--show] [--crop]
-// Makes a symbol or screen by class name, puts it on a stage, runs one frame tick (so
-// its first frame has run) and writes the stage as a PNG. --show makes a symbol that
-// starts hidden visible; --crop writes only the symbol, cut to its bounds and scaled
-// to fit W x H.
+// mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H] [--crop]
+// Makes a symbol or screen by class name, puts it on a stage over the backdrop it stands
+// on in the app, in the state the app gives it (with its texts), runs one frame tick (so
+// its first frame has run), shows it (also a symbol that starts hidden) and writes the
+// stage as a PNG. A small control stands in the middle of the stage, unless it is made
+// where the app shows it (the header). --crop writes only
+// the symbol, cut to its bounds and scaled to fit W x H. A picture in which the symbol
+// does not stand out from its backdrop is written all the same, but the run fails (exit
+// 1) with a line that says so: a blank picture is a fault of the symbol or its preview.
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -35,8 +39,20 @@ bool isLanguageCode(const std::string& code) {
            std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c); });
 }
 
+// Pixels that must stand out from the backdrop on a 480 x 800 picture: about one short
+// caption's worth, so that a symbol drawing only a faint or same-coloured mark counts as blank.
+constexpr double kLeastInk = 40;
+
+// A control smaller than the stage, made at the stage's corner, goes to its middle.
+void centreSmallSymbol(DisplayObject& symbol) {
+    const QRectF b = symbol.bounds();
+    if (b.isEmpty() || symbol.x() != 0 || symbol.y() != 0) return;
+    if (b.width() > 0.8 * Stage::kWidth || b.height() > 0.8 * Stage::kHeight) return;
+    symbol.setPosition(Stage::kWidth / 2 - b.center().x(), Stage::kHeight / 2 - b.center().y());
+}
+
 const char* kUsageText =
-    "usage: mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H] [--show] [--crop]\n"
+    "usage: mivra-tool render CLASS [--lang XX] --out FILE.png [--width W --height H] [--crop]\n"
     "       mivra-tool render --list";
 
 int run(std::vector<std::string> args) {
@@ -46,7 +62,7 @@ int run(std::vector<std::string> args) {
     takeOption(args, "--width", widthText);
     takeOption(args, "--height", heightText);
     const bool list = takeFlag(args, "--list");
-    const bool show = takeFlag(args, "--show");
+    takeFlag(args, "--show");  // accepted from older scripts: every symbol is shown now
     const bool crop = takeFlag(args, "--crop");
     registerAllSymbols();
     if (list && args.empty()) {
@@ -91,28 +107,41 @@ int run(std::vector<std::string> args) {
     stage->addChild(symbol);
     preparePreview(className, *symbol);
     stage->tick();
-    if (show) symbol->setVisible(true);
-    QImage image;
-    if (crop) {
+    symbol->setVisible(true);
+    if (!previewKeepsPlace(className)) centreSmallSymbol(*symbol);
+    if (auto backdrop = previewBackdrop(className, *symbol)) stage->addChildAt(backdrop, 0);
+
+    // The picture, and the same without the symbol: what the symbol adds to its backdrop.
+    auto picture = [&] {
+        if (!crop) return render::stage(*stage, QSize(width, height));
         const QRectF b = symbol->bounds();
-        if (b.isEmpty()) {
-            std::cerr << "render: " << className << " draws nothing\n";
-            Stati::getInstance().giveStage(nullptr);
-            return kCheckFailed;
-        }
-        image = render::object(*symbol, std::min(width / b.width(), height / b.height()));
-    } else {
-        image = render::stage(*stage, QSize(width, height));
-    }
+        if (b.isEmpty()) return QImage();
+        return render::object(*symbol, std::min(width / b.width(), height / b.height()));
+    };
+    const QImage image = picture();
+    symbol->setVisible(false);
+    QImage ground = crop ? QImage(image.size(), QImage::Format_ARGB32) : picture();
+    if (crop) ground.fill(Qt::transparent);
+    symbol->setVisible(true);
+    // At least a short word's worth of pixels, in proportion to the picture's size.
+    const int least = std::max(1, static_cast<int>(kLeastInk * image.width() * image.height() /
+                                                    (Stage::kWidth * Stage::kHeight)));
+    const bool blank = image.isNull() || render::standingOut(image, ground) < least;
     Stati::getInstance().giveStage(nullptr);
-    if (!image.save(QString::fromStdString(out), "PNG")) {
+    if (!image.isNull() && !image.save(QString::fromStdString(out), "PNG")) {
         std::cerr << "render: cannot write " << out << "\n";
         return kCheckFailed;
     }
     std::cout << "class: " << className << "\n";
     std::cout << "language: " << (lang.empty() ? "-" : lang) << "\n";
     std::cout << "size: " << width << "x" << height << "\n";
-    std::cout << "written: " << out << "\n";
+    if (!image.isNull()) std::cout << "written: " << out << "\n";
+    if (blank && previewSeeThrough(className)) {
+        std::cout << "see-through: " << className << " adds nothing to its backdrop by design\n";
+    } else if (blank) {
+        std::cerr << "render: " << className << " shows nothing on its backdrop (blank picture)\n";
+        return kCheckFailed;
+    }
     return kOk;
 }
 

@@ -81,11 +81,7 @@ int run(const std::vector<std::string>& argsIn) {
     QTemporaryDir storage;
     Paths::setStorageDir(storage.path().toStdString());
 
-    std::unique_ptr<Loop> loop;
-    if (realTime)
-        loop = std::make_unique<QtLoop>();
-    else
-        loop = std::make_unique<VirtualLoop>();
+    const std::unique_ptr<Loop> loop = makeLoop(realTime);
     LoopScope scope(*loop);
 
     sim::UploadTiming timing;

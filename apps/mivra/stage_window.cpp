@@ -12,25 +12,55 @@
 
 namespace mivra {
 
-StageWindow::StageWindow(std::shared_ptr<Stage> stage) : stage_(std::move(stage)) {
+StageWindow::StageWindow(std::shared_ptr<Stage> stage, Loop& loop) : stage_(stage), view_(stage, loop) {
     setTitle("Mivra");
     // Portrait, 0.9 of the stage's size by default: fits a laptop screen.
     resize(static_cast<int>(Stage::kWidth * 0.9), static_cast<int>(Stage::kHeight * 0.9));
     setMinimumSize(QSize(120, 200));
+    view_.setShown(false);
+    view_.onRedrawn = [this](const QRect& area) {
+        if (painting_) return;  // the paint under way shows it
+        // Device pixels to window units, rounded outwards.
+        const qreal dpr = devicePixelRatio();
+        update(QRectF(area.x() / dpr, area.y() / dpr, area.width() / dpr, area.height() / dpr)
+                   .toAlignedRect()
+                   .adjusted(-1, -1, 1, 1));
+    };
 }
 
 QPointF StageWindow::toStage(QPointF p) const { return render::deviceToStage(p, QSizeF(size())); }
 
-void StageWindow::paintEvent(QPaintEvent*) {
+QSize StageWindow::devicePixels() const { return (QSizeF(size()) * devicePixelRatio()).toSize(); }
+
+void StageWindow::exposeEvent(QExposeEvent* e) {
+    view_.setShown(isExposed());
+    QRasterWindow::exposeEvent(e);
+}
+
+void StageWindow::resizeEvent(QResizeEvent* e) {
+    view_.setSize(devicePixels());
+    QRasterWindow::resizeEvent(e);
+}
+
+void StageWindow::paintEvent(QPaintEvent* e) {
+    // The first paint, a new size or a return from hiding: the frame is drawn whole now.
+    view_.setSize(devicePixels());
+    view_.setShown(true);
+    if (view_.wholeDue()) {
+        painting_ = true;
+        view_.redraw();
+        painting_ = false;
+    }
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
-    const QRectF r = render::fitRect(QSizeF(size()));
-    painter.fillRect(r, QColor(QRgb(0xFF000000u | stage_->color())));
-    painter.setClipRect(r);
-    QTransform t;
-    t.translate(r.x(), r.y());
-    t.scale(r.width() / Stage::kWidth, r.height() / Stage::kHeight);
-    render::paint(*stage_, painter, t);
+    const qreal dpr = devicePixelRatio();
+    const QRectF target = e->rect();
+    const QRectF source(target.x() * dpr, target.y() * dpr, target.width() * dpr, target.height() * dpr);
+    painter.drawImage(target, view_.image(), source);
+    if (onFirstFrame) {
+        auto first = std::move(onFirstFrame);
+        onFirstFrame = nullptr;
+        first();
+    }
 }
 
 void StageWindow::mousePressEvent(QMouseEvent* e) {
@@ -38,12 +68,13 @@ void StageWindow::mousePressEvent(QMouseEvent* e) {
     pressed_ = true;
     const QPointF p = toStage(e->position());
     stage_->pointerDown(p.x(), p.y());
-    update();
+    view_.changed();
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e) {
     const QPointF p = toStage(e->position());
     stage_->pointerMove(p.x(), p.y());
+    view_.changed();
 }
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
@@ -51,7 +82,7 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ = false;
     const QPointF p = toStage(e->position());
     stage_->pointerUp(p.x(), p.y());
-    update();
+    view_.changed();
 }
 
 namespace {
@@ -80,12 +111,13 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
         else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_->keyText("\n");
         else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_->keyText(e->text().toStdString());
     }
-    update();
+    view_.changed();
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e) {
     const int charCode = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
     stage_->keyUp(runtimeKeyCode(*e), charCode);
+    view_.changed();
 }
 
 bool StageWindow::event(QEvent* e) {
@@ -122,7 +154,7 @@ bool StageWindow::handleEvent(QEvent* e) {
             }
         }
         e->accept();  // no mouse events made up from the touch
-        update();
+        view_.changed();
         return true;
     }
     default:

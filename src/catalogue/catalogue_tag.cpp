@@ -20,8 +20,16 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-std::string digestOf(const std::string& documentText) {
-    return platform::digest::base64Encode(platform::digest::md5Raw(link::coveredText(documentText)));
+std::string_view coveredPart(std::string_view documentText) {
+    const std::size_t first = documentText.find(link::kHashEnd);
+    if (first == std::string_view::npos) return {};
+    const std::size_t start = first + link::kHashEnd.size();
+    const std::size_t second = documentText.find(link::kHashEnd, start);
+    return documentText.substr(start, second == std::string_view::npos ? std::string_view::npos : second - start);
+}
+
+std::string digestOf(std::string_view documentText) {
+    return platform::digest::base64Encode(platform::digest::md5Raw(coveredPart(documentText)));
 }
 
 std::string tagIn(const std::string& documentText) {

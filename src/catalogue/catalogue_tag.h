@@ -4,11 +4,15 @@
 // first "</hash>", up to a second "</hash>" if there is one, else to the end.
 
 #include <string>
+#include <string_view>
 
 namespace mivra::catalogue {
 
+// The covered text of a document, in place; empty when it holds no "</hash>".
+std::string_view coveredPart(std::string_view documentText);
+
 // The digest of the covered text of a document; the digest of "" when it holds no "</hash>".
-std::string digestOf(const std::string& documentText);
+std::string digestOf(std::string_view documentText);
 
 // The text of the first <tag> element before the first "</hash>", trimmed; "" when none.
 std::string tagIn(const std::string& documentText);

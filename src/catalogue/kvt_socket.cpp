@@ -44,10 +44,14 @@ std::string firstLineBreak(std::string text) {
     return text;
 }
 
-// The app's alert dialog as the link uses it.
+// The app's alert dialog as the link uses it. The controller owns the dialog; one held by a
+// shared pointer is watched, so its going is noticed (gone()) without a word from the owner.
 class AlertSymLinkAlert : public LinkAlert {
 public:
-    explicit AlertSymLinkAlert(alert_sym& alert) : alert_(alert) {}
+    explicit AlertSymLinkAlert(alert_sym& alert) : alert_(alert), watched_(alert.weak_from_this()) {
+        watching_ = !watched_.expired();
+    }
+    bool gone() const override { return watching_ && watched_.expired(); }
     void setSignalReceiver(const std::string& name) override { alert_.setSignalReceiver(name); }
     void setAlertNotificatonString(const std::string& ok, const std::string& cancel, const std::string& no) override {
         alert_.setAlertNotificatonString(ok, cancel, no);
@@ -59,6 +63,8 @@ public:
 
 private:
     alert_sym& alert_;
+    std::weak_ptr<DisplayObject> watched_;
+    bool watching_ = false;
 };
 
 }  // namespace
@@ -215,6 +221,9 @@ void KvtSocket::dropQueue(const char* why) {
 void KvtSocket::onConnected() {
     Stati::getInstance().setSocketStatus(Stati::CONNECTED);
     trace("onConnected", "connected");
+    // A reconnection repeats the registration only now: built before, its "rnd" would be
+    // dropped while the vector switch still happened.
+    if (registrationRepeatDue_) sendAddressDelayedTimer.start();
     signal("SOCKET_CONNECT");
 }
 
@@ -223,6 +232,7 @@ void KvtSocket::onClosed() {
     st.setSocketStatus(Stati::CLOSED);
     st.setRndStatusConfirmed(false);
     dropQueue("socket closed");
+    sendAddressDelayedTimer.stop();  // a repeat not yet made waits for the next connection
     trace("onClosed", "closed");
     signal("SOCKET_CLOSE");
     socketIOErrorTimer.start();
@@ -239,6 +249,7 @@ void KvtSocket::onError(FramedSocket::ErrorKind kind, const std::string& reason)
     // The connection is gone as after a close: the next one needs a handshake of its own.
     st.setRndStatusConfirmed(false);
     dropQueue("I/O error");
+    sendAddressDelayedTimer.stop();
     warn("onIOError", "I/O error: " + withoutServer(reason));
     signal("SOCKET_ERROR");
     socketIOErrorTimer.start();
@@ -252,12 +263,14 @@ void KvtSocket::onOversized(std::size_t bytes) {
 void KvtSocket::onReconnectTimer() {
     socketIOErrorTimer.stop();
     trace("onReconnectTimer", "reconnecting");
+    registrationRepeatDue_ = true;
     connectSocket();
-    sendAddressDelayedTimer.start();
 }
 
 void KvtSocket::onAddressTimer() {
     sendAddressDelayedTimer.stop();
+    if (!socket_->isConnected()) return;  // the next connection starts the timer again
+    registrationRepeatDue_ = false;
     const std::string address = deviceMacAdress;
     const std::string text = deviceString;
     const std::string random = devicerand_Str;
@@ -305,7 +318,10 @@ bool KvtSocket::sentAdress(const std::string& address, const pugi::xml_document&
         return false;
     }
     const bool queued = stringifyAndSent(kRnd, randomText, false);
-    aes_->init(deviceRandom);
+    // The server takes the device vector on reading "rnd": without that frame the first
+    // vector stays in force, and the registration is made once the socket connects.
+    if (queued) aes_->init(deviceRandom);
+    else if (!socket_->isConnected()) registrationRepeatDue_ = true;
     sBuffer = address;
     registered_ = true;
     return queued;
@@ -442,7 +458,11 @@ void KvtSocket::onSendNoteKey(const link::Json& record) {
 void KvtSocket::setErrorStrings(ErrorStrings* texts) { myError = texts; }
 
 void KvtSocket::setAlertDialog(LinkAlert* alert) {
-    if (!alert) return;
+    if (!alert) {
+        // The dialog goes: nothing of it is used from now on.
+        alert_mc = nullptr;
+        return;
+    }
     const bool sameDialog = alert == alert_mc;
     alert_mc = alert;
     alert_mc->setSignalReceiver(kReceiverName);
@@ -476,7 +496,7 @@ std::string KvtSocket::errorText(const std::string& key) const { return myError 
 void KvtSocket::outAlert(const std::string& key1, const std::string& text2, const std::string& text3,
                          const std::string& key4, const std::string& ok, const std::string& cancel,
                          const std::string& no, bool showOk, bool showCancel, bool showNo) {
-    if (!alert_mc) {
+    if (!alert_mc || alert_mc->gone()) {
         warn("outAlert", "no alert dialog to show");
         return;
     }
@@ -503,6 +523,11 @@ bool KvtSocket::checkOutXmlSchemaVersion() {
 }
 
 bool KvtSocket::aktiviereUpdate() {
+    // Not connected: no request leaves, so no answer can be waited for.
+    if (!socket_->isConnected()) {
+        trace("aktiviereUpdate", "not connected");
+        return false;
+    }
     timeOutLoadUpdateTimer.reset();
     timeOutLoadUpdateTimer.start();
     return stringifyAndSent(kAktiviereUpdate, "", false);
@@ -703,8 +728,15 @@ void KvtSocket::catalogueWriteFailed() {
 // ---------------------------------------------------------------- alert dialog of the app
 
 void KvtSocket::setAlert_mc(AlertSym* alert) {
-    if (!alert) return;
-    if (alert == alertSym_) {
+    if (!alert) {
+        // The controller's dialog goes: its adapter with it.
+        if (ownedAlertAdapter_ && alert_mc == ownedAlertAdapter_.get()) alert_mc = nullptr;
+        ownedAlertAdapter_.reset();
+        alertSym_ = nullptr;
+        return;
+    }
+    // A new dialog at the address of one that went is a dialog of its own.
+    if (alert == alertSym_ && ownedAlertAdapter_ && !ownedAlertAdapter_->gone()) {
         alert->setSignalReceiver(kReceiverName);
         return;
     }

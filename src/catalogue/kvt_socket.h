@@ -6,7 +6,8 @@
 // cipher wrapper in force, ended by a zero byte. Outgoing frames are encrypted when their
 // message is built and leave one per 500 ms; a message built while the socket is not
 // connected is dropped. After a close or an I/O error the link connects again 15,000 ms
-// later, with the first vector in force, and repeats the last device registration.
+// later, with the first vector in force, and repeats the last device registration 500 ms
+// after that connection is made.
 //
 // Over it: the handshake with the device's random value, the device's registration,
 // compliance records, the therapist code, notes, log and trace, the routing of the alert
@@ -112,7 +113,8 @@ public:
     bool sentLogString(const std::string& text);
     // Keeps the text; "trace" leaves 2,000 ms after the last call, with the last text.
     bool sentTraceString(const std::string& text);
-    // Becomes the receiver of this dialog (the app's dialog comes through setAlert_mc).
+    // Becomes the receiver of this dialog (the app's dialog comes through setAlert_mc);
+    // nullptr: the dialog goes, and no alert is shown until the next one.
     void setAlertDialog(LinkAlert* alert);
     // The link's own trace lines (off by default); warnings are always traced.
     void setLocalTrace(bool on) { blnLocalTrace = on; }
@@ -204,6 +206,8 @@ private:
     std::string devicerand_Str;
     std::string sBuffer;          // the address to register
     bool registered_ = false;     // a sentAdress with an address has been made this run
+    // A reconnection was started: the registration is repeated once it has connected.
+    bool registrationRepeatDue_ = false;
     bool bln_sentAppInfoAS = false;
 
     std::deque<QueuedFrame> socketSendArr;
@@ -227,10 +231,19 @@ private:
     std::string traceBuf;
     bool blnLocalTrace = false;
 
+    // The text table of the link's alerts: the catalogue store's, which owns this link and
+    // outlives it; whoever hands another keeps it alive or hands nullptr before it goes.
+    // None: keys are shown as they are.
     ErrorStrings* myError = nullptr;
+    // The dialog in use: the adapter below, or a dialog its owner handed to setAlertDialog
+    // and takes back with setAlertDialog(nullptr) before it goes. None: alerts are traced.
     LinkAlert* alert_mc = nullptr;
+    // Ours: the adapter of the controller's dialog.
     std::unique_ptr<LinkAlert> ownedAlertAdapter_;
-    AlertSym* alertSym_ = nullptr;  // the app's dialog behind the adapter
+    // The controller's dialog behind the adapter, owned by the controller. Its going is seen
+    // by the adapter when it is held by a shared pointer; otherwise the controller calls
+    // setAlert_mc(nullptr) (or hands the next dialog) before it goes.
+    AlertSym* alertSym_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     Timer socketSendTimer{TIMESENDSOCKET, 0};

@@ -28,6 +28,8 @@ public:
     virtual void show() = 0;
     // Carries the answers: channel (the receiver name) and {key "ALERTSYM", value: the word}.
     virtual ChannelSignal& answers() = 0;
+    // True once the dialog behind this has been destroyed: nothing of it may be used then.
+    virtual bool gone() const { return false; }
 };
 
 }  // namespace mivra

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "runtime/value.h"
+
 namespace mivra::link {
 
 // ---------------------------------------------------------------- record
@@ -22,6 +24,7 @@ const char* recordErrorText(RecordError e) {
     switch (e) {
         case RecordError::None: return "ok";
         case RecordError::NotJson: return "not JSON";
+        case RecordError::TooDeep: return Value::kTooDeep;
         case RecordError::NotAnObject: return "not a JSON object";
         case RecordError::NoName: return "no text member name";
     }
@@ -33,6 +36,7 @@ std::optional<Json> parseRecord(std::string_view plain, RecordError* error) {
         if (error) *error = e;
         return std::nullopt;
     };
+    if (!Value::nestingWithin(plain)) return fail(RecordError::TooDeep);
     Json record = Json::parse(plain.begin(), plain.end(), nullptr, false);
     if (record.is_discarded()) return fail(RecordError::NotJson);
     if (!record.is_object()) return fail(RecordError::NotAnObject);

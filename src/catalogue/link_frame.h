@@ -32,10 +32,11 @@ inline constexpr std::size_t kVectorChars = 16;
 std::string recordJson(const std::string& name, const std::string& daten, const std::string& zip);
 
 // Why a received plain text is no usable record.
-enum class RecordError { None, NotJson, NotAnObject, NoName };
+enum class RecordError { None, NotJson, TooDeep, NotAnObject, NoName };
 const char* recordErrorText(RecordError e);
 
-// Parses a received plain text: a JSON object whose `name` is a text. Nothing else is
+// Parses a received plain text: a JSON object whose `name` is a text, nested no deeper than
+// Value::kMaxNesting. Nothing else is
 // assumed of it; members are read with the helpers below.
 std::optional<Json> parseRecord(std::string_view plain, RecordError* error = nullptr);
 

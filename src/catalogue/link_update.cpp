@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "catalogue/catalogue_tag.h"
+
 namespace mivra::link {
 
 namespace {
@@ -55,6 +57,19 @@ void forEachElement(pugi::xml_node top, Visit visit) {
     }
 }
 
+// Whether no element lies deeper than maxDepth, the root counted. Counts at most maxDepth
+// ancestors of each element, without recursion: the queries that later run over the document
+// recurse once a level.
+bool elementNestingWithin(const pugi::xml_document& doc, int maxDepth) {
+    bool within = true;
+    forEachElement(doc, [&within, maxDepth](pugi::xml_node e) {
+        int depth = 0;
+        for (pugi::xml_node n = e; n && n.type() == pugi::node_element && within; n = n.parent())
+            if (++depth > maxDepth) within = false;
+    });
+    return within;
+}
+
 // Whether the start tag whose name begins at `at` ends in "/>"; quoted attribute values may
 // hold either character.
 bool endsSelfClosed(std::string_view text, std::size_t at) {
@@ -83,7 +98,7 @@ bool isEmptyElement(pugi::xml_node e) {
 bool parseCatalogue(const std::string& text, pugi::xml_document& doc) {
     doc.reset();
     const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r || !doc.document_element()) {
+    if (!r || !doc.document_element() || !elementNestingWithin(doc, kMaxElementNesting)) {
         doc.reset();
         return false;
     }
@@ -111,13 +126,7 @@ void setEmptyForm(pugi::xml_document& doc, EmptyForm form) {
     });
 }
 
-std::string coveredText(const std::string& documentText) {
-    const std::size_t first = documentText.find(kHashEnd);
-    if (first == std::string::npos) return {};
-    const std::size_t start = first + kHashEnd.size();
-    const std::size_t second = documentText.find(kHashEnd, start);
-    return documentText.substr(start, second == std::string::npos ? std::string::npos : second - start);
-}
+std::string coveredText(const std::string& documentText) { return std::string(catalogue::coveredPart(documentText)); }
 
 std::string versionOf(const pugi::xml_document& doc) {
     return doc.document_element().child("version").child("nr").text().as_string();

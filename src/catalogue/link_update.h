@@ -15,9 +15,13 @@ inline constexpr std::string_view kHashEnd = "</hash>";
 // Put before the installed catalogue's text when it is uploaded ("devXml").
 inline constexpr std::string_view kUploadDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 
+// Deepest nesting of elements, the root counted, that a catalogue may have.
+inline constexpr int kMaxElementNesting = 64;
+
 // Parses a received catalogue: whitespace-only text between elements is dropped. An element
 // without content keeps the form it was written in: "<x></x>" holds an empty text, "<x/>"
-// nothing. False when the text is no document with a root element.
+// nothing. False (and the document empty) when the text is no document with a root element
+// or nests elements deeper than kMaxElementNesting.
 bool parseCatalogue(const std::string& text, pugi::xml_document& doc);
 
 // The compact form: no XML declaration, no added line breaks or indentation; an element

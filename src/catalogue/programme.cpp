@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
+#include "catalogue/catalogue_tag.h"
 #include "catalogue/link_update.h"
 #include "catalogue/server_link.h"
 #include "core/app_events.h"
@@ -27,7 +29,9 @@ enum Column : std::size_t { STROMFORM, AMPLITUDE, FREQUENZ, DAUER, LABEL, MESS, 
 constexpr const char* kColumnElements[COLUMNS] = {"Stromform", "Amplitude", "Frequenz", "Dauer", "Label",
                                                   "Mess",      "Fshow",     "Ref",      "Typ"};
 
-void trace(const char* tag, const std::string& text) { UserTrace::getInstance().print(tag, Value(text)); }
+void trace(const char* tag, const std::string& text) {
+    if (UserTrace::getInstance().on()) UserTrace::getInstance().print(tag, Value(text));
+}
 
 std::string trim(const std::string& s) {
     const char* ws = " \t\r\n";
@@ -59,11 +63,22 @@ double toNumber(const std::string& text) {
     return v;
 }
 
-// A whole number as the runtime's int(): NaN gives 0, others are truncated.
+// A number of the catalogue that no integer it becomes can hold counts as absent.
+void traceOutOfRange(const std::string& text) {
+    constexpr std::size_t kShown = 40;
+    trace("12.17 catalogue_package Programme.number", "Zahl ausserhalb des Bereichs: " + text.substr(0, kShown));
+}
+
+// A whole number as the runtime's int(): truncated; missing text, NaN and numbers outside
+// the range of int (traced) give 0.
 int toInt(const std::string& text) {
-    const double v = toNumber(text);
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int>(static_cast<long long>(v));
+    const double v = std::trunc(toNumber(text));
+    if (std::isnan(v)) return 0;
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())) {
+        traceOutOfRange(text);
+        return 0;
+    }
+    return static_cast<int>(v);
 }
 
 std::unique_ptr<Programme>& instanceSlot() {
@@ -233,9 +248,10 @@ void Programme::finishRead() {
     }
 }
 
-std::string Programme::digest(const std::string& covered) {
-    // The link's cipher wrapper when there is a link; the same digest computed here otherwise.
-    if (mySocket_) return mySocket_->makeHash(covered);
+std::string Programme::digest(std::string_view covered) {
+    // The link's cipher wrapper when there is a link (it takes a text of its own); the same
+    // digest computed here, over the document in place, otherwise.
+    if (mySocket_) return mySocket_->makeHash(std::string(covered));
     return platform::digest::base64Encode(platform::digest::md5Raw(covered));
 }
 
@@ -247,7 +263,7 @@ bool Programme::integrityTest(const std::string& text, const std::string& tag) {
         dispatchError(HASH_NOK_KEY);
         return false;
     }
-    if (digest(link::coveredText(text)) != tag) {
+    if (digest(catalogue::coveredPart(text)) != tag) {
         trace(traceTag, "Hash NOK!");
         dispatchError(HASH_NOK_KEY);
         return false;
@@ -445,17 +461,25 @@ void Programme::makeDeztoHex() {
         const auto& v = values_[n];
         row[parameter_offset::kForm] = toInt(v[STROMFORM]);
         row[parameter_offset::kAmplitude] = toInt(v[AMPLITUDE]);
-        const auto freq = make4BytesFromNumber(toNumber(v[FREQUENZ]), 10);
+        const double frequency = toNumber(v[FREQUENZ]);
+        if (!frequencyInRange(frequency, 10)) traceOutOfRange(v[FREQUENZ]);
+        const auto freq = make4BytesFromNumber(frequency, 10);
         for (std::size_t i = 0; i < parameter_offset::kFrequencyBytes; ++i)
             row[parameter_offset::kFrequency + i] = freq[i];
         row[parameter_offset::kMinutes] = toInt(v[DAUER]);
     }
 }
 
+bool Programme::frequencyInRange(double number, double factor) {
+    const double product = number * factor;
+    // llround's range: beyond it no whole number of units exists to take the low digits of.
+    return std::isnan(number) || (product > -kWholeUnitsLimit && product < kWholeUnitsLimit);
+}
+
 std::array<int, 4> Programme::make4BytesFromNumber(double number, double factor) {
     std::array<int, 4> bytes{0, 0, 0, 0};
     const double product = number * factor;
-    if (!std::isfinite(product) || product < 0) return bytes;
+    if (!std::isfinite(product) || product < 0 || !frequencyInRange(number, factor)) return bytes;
     // Whole units (tenths of a hertz for frequencies); digits beyond 32 bits are dropped.
     const auto whole = static_cast<unsigned long long>(std::llround(product)) & 0xFFFFFFFFULL;
     for (int i = 0; i < 4; ++i) bytes[3 - i] = static_cast<int>((whole >> (8 * i)) & 0xFF);
@@ -472,6 +496,10 @@ std::uint32_t Programme::parseColor(const std::string& text) {
     else
         v = std::strtoull(t.c_str(), &end, 10);
     if (end == nullptr || *end != '\0') return 0;
+    if (v > std::numeric_limits<std::uint32_t>::max()) {
+        traceOutOfRange(t);
+        return 0;
+    }
     return static_cast<std::uint32_t>(v);
 }
 
@@ -716,8 +744,7 @@ void Programme::komprimiereSeiten() {
         pagePlaces_.emplace_back(kept);
         ++kept;
     }
-    const double docTotal = toNumber(childText(seiten, "totalGalleryItems"));
-    const int docValue = std::isnan(docTotal) ? 0 : static_cast<int>(docTotal);
+    const int docValue = toInt(childText(seiten, "totalGalleryItems"));
     total.text().set(std::to_string(docValue < kept ? docValue : kept).c_str());
     pageListBuilt_ = true;
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -232,9 +233,15 @@ public:
 
     // ---- number helpers
 
-    // Four byte values, most significant first, of number × factor (see the parameter row).
+    // Four byte values, most significant first, of number × factor (see the parameter row);
+    // all 0 when the product is negative or outside the range frequencyInRange allows.
     static std::array<int, 4> make4BytesFromNumber(double number, double factor);
-    // An unsigned number written in decimal or in hexadecimal after "0x"; 0 when it is none.
+    // Whether number × factor (rounded) is a whole number of units that make4BytesFromNumber
+    // can take the low four bytes of; a missing number (NaN) counts as in range.
+    static bool frequencyInRange(double number, double factor);
+    static constexpr double kWholeUnitsLimit = 9223372036854775808.0;  // 2^63
+    // An unsigned number written in decimal or in hexadecimal after "0x"; 0 when it is none or
+    // beyond 32 bits (traced).
     static std::uint32_t parseColor(const std::string& text);
 
     // ---- text object and server link
@@ -262,7 +269,7 @@ private:
     void inprocessXMLDataError(const std::string& reason, bool shipped);
     void finishRead();
     bool integrityTest(const std::string& text, const std::string& tag);
-    std::string digest(const std::string& covered);
+    std::string digest(std::string_view covered);
     void adopt(pugi::xml_document& doc, std::string text, const std::string& tag);
     void outprocessXMLData();
     void writeFailed(const std::string& reason);

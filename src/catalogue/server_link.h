@@ -37,10 +37,13 @@ public:
     // compared with it.
     virtual std::string makeHash(const std::string& text) = 0;
 
-    // Keeps the app's text table for the link's own alerts.
+    // Keeps the app's text table for the link's own alerts. The caller keeps the table
+    // alive while the link holds it, and hands nullptr before it goes.
     virtual void setErrorStrings(ErrorStrings* texts) = 0;
     // Makes the link the receiver of this alert dialog: it hears every answer, keeps the
-    // three update answers and passes the others on to the controller.
+    // three update answers and passes the others on to the controller. The controller owns
+    // the dialog; nullptr tells the link that it goes (one held by a shared pointer is also
+    // seen going without that).
     virtual void setAlert_mc(AlertSym* alert) = 0;
 
     // Starts a device's registration with the server: keeps the address, the loaded

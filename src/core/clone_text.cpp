@@ -1,9 +1,11 @@
 #include "core/clone_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/my_shared_object.h"
 #include "core/stati.h"
+#include "runtime/display/fonts.h"
 
 namespace mivra {
 
@@ -40,6 +42,13 @@ TextFormat madeFormat(const std::string& font, std::uint32_t color, double size,
 void applyFormat(TextField& field, const TextFormat& format) {
     field.setDefaultTextFormat(format);
     field.setTextFormat(format);
+}
+
+// A field whose font was swapped for a language's keeps the weight of the face it was
+// asked for (a medium or heavy title stays a title); the format itself keeps only the font.
+void keepWeight(TextField& field, const std::string& asked, const std::string& chosen, int askedBefore = 0) {
+    if (asked == chosen) return;
+    field.setAskedWeight(std::max(askedBefore, Fonts::known(asked) ? Fonts::face(asked).weight : 0));
 }
 
 // What make and makeShort take over from a placed field, and the removal.
@@ -90,7 +99,9 @@ std::shared_ptr<TextField> cloneText::make(Container& container, const std::shar
     const std::string language = currentLanguage(&stored);
     auto field = newField();
     takeOver(container, placed, *field);
-    applyFormat(*field, madeFormat(fontFor(Maker::Make, language, stored, font), color, size, align));
+    const std::string chosen = fontFor(Maker::Make, language, stored, font);
+    applyFormat(*field, madeFormat(chosen, color, size, align));
+    keepWeight(*field, font, chosen);
     container.addChild(field);
     return field;
 }
@@ -123,9 +134,12 @@ std::shared_ptr<TextField> cloneText::makeShort(Container& container, const std:
         text = placed->text();
         format = placed->getTextFormat();
     }
+    const int askedBefore = placed ? placed->askedWeight() : 0;
     takeOver(container, placed, *field);
-    format.font = swapFont(format.font.value_or(""), language);
+    const std::string taken = format.font.value_or("");
+    format.font = swapFont(taken, language);
     applyFormat(*field, format);
+    keepWeight(*field, taken, *format.font, askedBefore);
     field->setText(text);
     container.addChild(field);
     return field;
@@ -143,7 +157,9 @@ std::shared_ptr<TextField> cloneText::onlyMadeField(TextField::Type type, TextFi
     field->setAntiAliasType(antiAlias);
     field->setMultiline(multiline);
     field->setWordWrap(wordWrap);
-    applyFormat(*field, madeFormat(fontFor(Maker::OnlyMake, language, stored, font), color, size, align));
+    const std::string chosen = fontFor(Maker::OnlyMake, language, stored, font);
+    applyFormat(*field, madeFormat(chosen, color, size, align));
+    keepWeight(*field, font, chosen);
     return field;
 }
 

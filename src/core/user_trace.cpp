@@ -72,6 +72,7 @@ void UserTrace::toConsole(const std::string& line) {
 std::string UserTrace::traceFilePath() const { return Paths::inStorage(kTraceFileName); }
 
 void UserTrace::print(const std::string& tag, const Value& value) {
+    if (!on()) return;  // the dated line is costly; build it only for an output
     const std::string line = dateText(nowMs()) + " " + numberToString(std::floor(sinceStart())) + " " + tag +
                              " >> " + value.toString();
     if (logging_ && open_ && file_) {

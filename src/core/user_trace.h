@@ -24,6 +24,8 @@ public:
     static void resetInstance();
 
     void print(const std::string& tag, const Value& value = Value());
+    // Some output takes lines now (the console, or the open file with logging on).
+    bool on() const { return console_ || (logging_ && open_ && file_); }
     // A timing line to the debug console only: no date, and " Diff:" with the time since setMerker().
     void printDiff(const std::string& tag, const Value& value = Value());
     void setMerker();

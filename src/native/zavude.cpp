@@ -117,8 +117,14 @@ void ZAVUde::onStatus(const std::string& code, const std::string& level) {
         dispatchEvent(BluetoothEvent(code));
         return;
     }
-    if (BluetoothDataEvent::isRaisedStatus(code)) dispatchEvent(BluetoothDataEvent(code, level));
-    // Any other code is dropped without a trace.
+    if (!BluetoothDataEvent::isRaisedStatus(code)) return;  // any other code is dropped without a trace
+    // Status data nested deeper than any record of the extension is refused before anyone
+    // converts it.
+    if (!Value::nestingWithin(level)) {
+        UserTrace::getInstance().print("ZAVUde.onStatus", Value(code + ": " + Value::kTooDeep));
+        return;
+    }
+    dispatchEvent(BluetoothDataEvent(code, level));
 }
 
 bool ZAVUde::isSupported() { return sendBool("isSupported"); }

@@ -49,7 +49,7 @@ std::string textArg(const std::vector<Value>& args, std::size_t i) {
 
 namespace digest {
 
-std::string md5Raw(const std::string& bytes) {
+std::string md5Raw(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_md5(), nullptr) != 1) return {};

@@ -9,6 +9,7 @@
 // decrypt, an unknown digest form) answers "" and traces why, never the texts themselves.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/extension_context.h"
@@ -61,7 +62,7 @@ private:
 
 // Digest and text helpers over OpenSSL, for the app's own digests.
 namespace digest {
-std::string md5Raw(const std::string& bytes);  // 16 bytes
+std::string md5Raw(std::string_view bytes);  // 16 bytes
 std::string base64Encode(const std::string& bytes);  // standard alphabet with "=" padding
 // Standard Base64 (whitespace ignored); false when the text is no Base64.
 bool base64Decode(const std::string& text, std::string& bytes);

@@ -27,6 +27,7 @@ std::string Event::formatToString(const std::string& className,
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn, bool useCapture) {
     auto e = std::make_shared<Entry>(Entry{detail::nextListenerId(), type, nullptr, useCapture, std::move(fn)});
     listeners_.push_back(e);
+    listenerAdded(type);
     return e->id;
 }
 
@@ -36,6 +37,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, const void
         if (owner && e->owner == owner && e->type == type && e->capture == useCapture) return e->id;
     auto e = std::make_shared<Entry>(Entry{detail::nextListenerId(), type, owner, useCapture, std::move(fn)});
     listeners_.push_back(e);
+    listenerAdded(type);
     return e->id;
 }
 

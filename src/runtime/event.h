@@ -92,6 +92,8 @@ protected:
     // A holder that keeps this object alive while an event passes through it (the
     // display tree answers with its shared_ptr, so a listener may drop the target).
     virtual std::shared_ptr<void> retainForDispatch() { return nullptr; }
+    // After a listener for `type` was added.
+    virtual void listenerAdded(const std::string& /*type*/) {}
 
 private:
     struct Entry {

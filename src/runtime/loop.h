@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace mivra {
@@ -35,7 +36,46 @@ public:
     static Loop& current();
     static bool hasCurrent();
     static void setCurrent(Loop* loop);
+
+    // Called after every task the loop ran, with the task's id: the display's redraw
+    // watch learns from it that something may have changed. One observer; empty for none.
+    void setAfterTask(std::function<void(TaskId)> fn) { afterTask_ = std::move(fn); }
+
+protected:
+    void ran(TaskId id) {
+        if (afterTask_) afterTask_(id);
+    }
+
+private:
+    std::function<void(TaskId)> afterTask_;
 };
+
+namespace detail {
+// Tasks by due time (ms on the loop's own clock), then in the order scheduled.
+class TaskQueue {
+public:
+    TaskId add(double due, std::function<void()> task);
+    void cancel(TaskId id);
+    bool empty() const { return tasks_.empty(); }
+    std::size_t size() const { return tasks_.size(); }
+    double nextDue() const { return tasks_.begin()->first.due; }
+    TaskId nextId() const { return tasks_.begin()->first.seq; }
+    // The first task, taken out of the queue.
+    std::function<void()> take();
+    // The id the next added task gets: tasks added from now on have this id or a later one.
+    TaskId upcomingId() const { return nextId_; }
+
+private:
+    struct Key {
+        double due;
+        TaskId seq;
+        bool operator<(const Key& o) const { return due < o.due || (due == o.due && seq < o.seq); }
+    };
+    TaskId nextId_ = 1;
+    std::map<Key, std::function<void()>> tasks_;
+    std::map<TaskId, Key> byId_;
+};
+}  // namespace detail
 
 // The virtual clock. Time moves only through advance() and runDue().
 class VirtualLoop : public Loop {
@@ -58,23 +98,24 @@ public:
     // Advances to the next due task and runs what is due then; false when nothing is waiting.
     bool step();
     std::size_t pending() const { return tasks_.size(); }
+    // When the first waiting task falls due (as now() counts), if any.
+    std::optional<double> nextDue() const;
 
 private:
-    struct Key {
-        double due;
-        TaskId seq;
-        bool operator<(const Key& o) const { return due < o.due || (due == o.due && seq < o.seq); }
-    };
     void runUntil(double until);
 
     double start_;
     double now_;
-    TaskId nextId_ = 1;
-    std::map<Key, std::function<void()>> tasks_;
-    std::map<TaskId, Key> byId_;
+    detail::TaskQueue tasks_;
 };
 
 // The loop over Qt's event loop. Needs a Q(Core|Gui)Application.
+//
+// Its tasks wait in one queue of its own; one kernel timer (a Linux timerfd, watched by
+// a socket notifier) is set to the first due time, to the microsecond, so that a wait
+// sleeps until exactly then and no timer object is made per task. Each wake-up runs the
+// tasks that are due and were scheduled before it began; tasks they post for now run on
+// the next turn, after the Qt events that arrived meanwhile.
 class QtLoop : public Loop {
 public:
     QtLoop();
@@ -86,9 +127,14 @@ public:
     void cancel(TaskId id) override;
 
 private:
+    void runDue();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The Qt loop for real time (needs a Q(Core|Gui)Application), else a virtual clock.
+std::unique_ptr<Loop> makeLoop(bool realTime);
 
 // Installs a loop as the current one for a scope, restoring the previous one after.
 class LoopScope {

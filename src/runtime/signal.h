@@ -4,7 +4,8 @@
 // Listeners run in the order they were added. A listener added with an owner key
 // is kept once per key: adding it again leaves one. Adding or removing listeners
 // while a dispatch runs is safe; a listener added during a dispatch is first
-// called by the next one, a listener removed during a dispatch is not called again.
+// called by the next one, a listener removed during a dispatch is not called again, and a
+// signal destroyed by one of its listeners calls no further one.
 
 #include <algorithm>
 #include <cstddef>
@@ -31,6 +32,10 @@ public:
     using Listener = std::function<void(Args...)>;
 
     Signal() = default;
+    // A dispatch running when the signal goes calls no further listener.
+    ~Signal() {
+        for (const auto& e : entries_) e->alive = false;
+    }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -61,7 +66,8 @@ public:
     std::size_t numListeners() const { return entries_.size(); }
 
     void dispatch(Args... args) const {
-        // A snapshot, so that listeners may change the list while we walk it.
+        // A snapshot, so that listeners may change the list, or destroy the signal, while we
+        // walk it; nothing of the signal itself is touched after a listener has run.
         const auto snapshot = entries_;
         for (const auto& e : snapshot)
             if (e->alive) uncaught::guard("signal listener", [&] { e->fn(args...); });

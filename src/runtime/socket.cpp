@@ -274,7 +274,7 @@ void LoopbackSocket::connect(const std::string& host, int port) {
     end_->splitter.reset();
     std::weak_ptr<End> weak = end_;
     LoopbackNetwork* net = &network_;
-    Loop::current().post([weak, gen, host, port, net] {
+    Loop::current().schedule(net->connectDelayMs_, [weak, gen, host, port, net] {
         auto e = weak.lock();
         if (!e || !e->owner || e->generation != gen || e->state != End::State::Connecting) return;
         LoopbackListener* listener = net->refuse_ ? nullptr : net->find(host, port);

@@ -148,6 +148,8 @@ public:
     // as when the server cannot be reached.
     void setRefuseConnections(bool refuse) { refuse_ = refuse; }
     bool refusesConnections() const { return refuse_; }
+    // How long a connection attempt takes before it connects or is refused (0: the next turn).
+    void setConnectDelay(double ms) { connectDelayMs_ = ms; }
 
 private:
     friend class LoopbackSocket;
@@ -157,6 +159,7 @@ private:
     std::map<std::string, LoopbackListener*> listeners_;
     int nextPort_ = 40000;
     bool refuse_ = false;
+    double connectDelayMs_ = 0;
 };
 
 class LoopbackSocket : public FramedSocket {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <map>
 
 namespace mivra {
@@ -69,8 +70,14 @@ namespace files {
 std::optional<std::string> read(const std::string& path) {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Straight into the string (a catalogue is megabytes): no QByteArray to copy from.
+    std::string out(static_cast<std::size_t>(std::max<qint64>(0, f.size())), '\0');
+    const qint64 got = out.empty() ? 0 : f.read(out.data(), static_cast<qint64>(out.size()));
+    if (got < 0) return std::nullopt;
+    out.resize(static_cast<std::size_t>(got));
+    const QByteArray rest = f.readAll();  // a file that grew meanwhile, or one of no known size
+    out.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+    return out;
 }
 
 bool writeAtomically(const std::string& path, const std::string& bytes, std::string* error) {

@@ -274,7 +274,40 @@ std::string Value::toJson(int indent) const {
     return toJsonTree(*this).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+const char* const Value::kTooDeep = "nested deeper than 64 levels";
+
+bool Value::nestingWithin(std::string_view json, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;  // the escaped character is no quote
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth) return false;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0) --depth;
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 std::optional<Value> Value::fromJson(std::string_view json, std::string* error) {
+    // The conversion below recurses once a level: deep input is refused before it is parsed.
+    if (!nestingWithin(json)) {
+        if (error) *error = kTooDeep;
+        return std::nullopt;
+    }
     try {
         return fromJsonTree(Json::parse(json));
     } catch (const std::exception& e) {

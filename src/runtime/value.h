@@ -98,7 +98,16 @@ public:
 
     // JSON with member order kept. Undefined members are left out; NaN and infinities write as null.
     std::string toJson(int indent = -1) const;
+    // Text nested deeper than kMaxNesting lists and records is refused like broken JSON.
     static std::optional<Value> fromJson(std::string_view json, std::string* error = nullptr);
+
+    // Deepest nesting of lists and records that outside JSON may have.
+    static constexpr int kMaxNesting = 64;
+    // Whether the lists and records of a JSON text nest at most maxDepth deep. Only brackets
+    // outside strings count; the text is not otherwise checked. Linear, no recursion.
+    static bool nestingWithin(std::string_view json, int maxDepth = kMaxNesting);
+    // The error text of a refusal for too deep nesting.
+    static const char* const kTooDeep;
 
 private:
     Type type_ = Type::Undefined;

@@ -21,4 +21,12 @@ bool preparePreview(const std::string& className, DisplayObject& symbol) {
     return core || screen;
 }
 
+std::shared_ptr<DisplayObject> previewBackdrop(const std::string& className, const DisplayObject& symbol) {
+    return screenPreviewBackdrop(className, symbol);
+}
+
+bool previewKeepsPlace(const std::string& className) { return screenPreviewKeepsPlace(className); }
+
+bool previewSeeThrough(const std::string& className) { return screenPreviewSeeThrough(className); }
+
 }  // namespace mivra

@@ -32,10 +32,51 @@ void clearExt_sym::setText(const std::string& key, ErrorStrings* texts) {
     label()->setText(texts->getGuiText(key));
 }
 
+void clearExt_sym::setLook(art::ButtonStyle style) {
+    redraw(style);
+    TextFormat colour;
+    colour.color = art::buttonLabelColor(style);
+    label()->setDefaultTextFormat(label()->defaultTextFormat().merged(colour));
+    label()->setTextFormat(colour);
+}
+
+void clearExt_sym::showSwitch(bool on) {
+    constexpr double kTrackW = 52, kTrackH = 30, kKnob = 12, kPad = 20;
+    if (!switch_) {
+        // A row on a white card; the label takes the room left of the switch.
+        graphics().clear();
+        art::outlinedCard(graphics(), QRectF(0, 0, kWidth, kHeight), art::kSurface, art::kDivider);
+        TextFormat left;
+        left.align = TextFormat::Align::Left;
+        left.color = art::kText;
+        label()->setDefaultTextFormat(label()->defaultTextFormat().merged(left));
+        label()->setTextFormat(left);
+        label()->setX(kPad);
+        label()->setFieldSize(kWidth - 2 * kPad - kTrackW - 12, label()->height());
+        switch_ = std::make_shared<Shape>();
+        switch_->setName("switch");
+        switch_->setMouseEnabled(false);
+        switch_->setPosition(kWidth - kPad - kTrackW, (kHeight - kTrackH) / 2);
+        addChild(switch_);
+    }
+    switchOn_ = on;
+    auto& g = switch_->graphics();
+    g.clear();
+    if (on) {
+        art::card(g, QRectF(0, 0, kTrackW, kTrackH), art::kPrimary, kTrackH / 2);
+    } else {
+        art::outlinedCard(g, QRectF(0, 0, kTrackW, kTrackH), art::kDivider, art::kTextSecondary, 1.5, kTrackH / 2);
+    }
+    const double cx = on ? kTrackW - kTrackH / 2 : kTrackH / 2;
+    art::disc(g, cx, kTrackH / 2, kKnob, on ? art::kSurface : art::kTextSecondary);
+}
+
 // ---- neuenMivraSuchen_sym
 
+// Searching for a new device ends the link to the paired one: an outlined button, never
+// the screen's filled main action.
 neuenMivraSuchen_sym::neuenMivraSuchen_sym()
-    : LabelButton("lblChkBox", kWidth, kHeight, art::ButtonStyle::Primary, "", 18) {
+    : LabelButton("lblChkBox", kWidth, kHeight, art::ButtonStyle::Secondary, "", 18) {
     label()->setVisible(true);
 }
 
@@ -69,7 +110,11 @@ void myList_sym::setData(const std::vector<std::string>& names, const std::strin
 
 void myList_sym::clearList() { list_->clearListItems(); }
 
-void myList_sym::select(int n) { list_->selectListItem(n); }
+void myList_sym::select(int n) {
+    list_->selectListItem(n);
+    // The marked row is in sight when the list opens, whichever of the languages it is.
+    list_->scrollToListItem(n);
+}
 
 // ---- config_sym
 
@@ -96,8 +141,13 @@ config_sym::config_sym() {
         return b;
     };
     update_ = place("updateBtn", 464);
+    // Fetching the newest programmes is the screen's one main action.
+    update_->setLook(art::ButtonStyle::Primary);
     sound_ = place("soundOnOff_btn", 536);
     notification_ = place("notificationOnOff_btn", 608);
+    // Toggle rows; their switches show the stored settings from the first refresh on.
+    sound_->showSwitch(false);
+    notification_->showSwitch(false);
 
     setVisible(false);
     search_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { sender.setMessage("SO_CLEAR_PRE"); });
@@ -133,6 +183,9 @@ void config_sym::labelToggles() {
     auto& so = MySharedObject::getInstance();
     sound_->setText(so.sound() ? "Sound ausschalten" : "Sound einschalten", texts_);
     notification_->setText(so.notification() ? "Notification ausschalten" : "Notification einschalten", texts_);
+    // The label says what a tap does; the switch shows how the setting stands.
+    sound_->showSwitch(so.sound());
+    notification_->showSwitch(so.notification());
 }
 
 void config_sym::aktualisiereFlags() {

@@ -31,9 +31,18 @@ public:
     // Without a text table nothing changes.
     void setText(const std::string& key, ErrorStrings* texts);
     const std::shared_ptr<TextField>& btnText() const { return label(); }
+    // Redraws the button in another style, its label in that style's colour.
+    void setLook(art::ButtonStyle style);
+    // Makes the button a toggle row: its label on the left, a switch on the right that
+    // shows whether the setting is on. Each call redraws the switch.
+    void showSwitch(bool on);
+    // Whether the switch shows "on"; nullopt for a button without a switch.
+    std::optional<bool> switchState() const { return switchOn_; }
 
 private:
     cloneText maker_;
+    std::shared_ptr<Shape> switch_;
+    std::optional<bool> switchOn_;
 };
 
 // The button that starts the search for a new device; its label field shows when built.

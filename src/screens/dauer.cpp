@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/error_strings.h"
+#include "runtime/display/art.h"
+#include "runtime/display/graphics.h"
 #include "screens/screen_parts.h"
 
 namespace mivra {
@@ -32,6 +34,12 @@ dauer::dauer() {
         f->setMouseEnabled(false);
         return f;
     };
+    // The plate behind the label while the programme runs: the label then stands above the
+    // button, where the running view's backdrop may not reach, and white text needs a ground.
+    plate_ = std::make_shared<Shape>();
+    plate_->setName("plate");
+    plate_->setVisible(false);
+    addChild(plate_);
     dauerTxt_ = make(kTimeLineY, 16, "");
     dauerTxt_->setVisible(false);
     label_ = make(kLabelRunningY, 25, "");
@@ -61,11 +69,24 @@ void dauer::centre(TextField& f) const { f.setX(W / 2 - f.width() / 2); }
 void dauer::labelRunning() {
     label_->setY(kLabelRunningY);
     centre(*label_);
+    drawPlate();
 }
 
 void dauer::labelStopped() {
     label_->setY(kLabelStoppedY);
     centre(*label_);
+    plate_->setVisible(false);
+}
+
+void dauer::drawPlate() {
+    auto& g = plate_->graphics();
+    g.clear();
+    const bool shown = !label_->text().empty();
+    plate_->setVisible(shown);
+    if (!shown) return;
+    const double h = label_->height() + 2 * kPlatePadY;
+    const double w = label_->width() + 2 * kPlatePadX;
+    art::card(g, QRectF(W / 2 - w / 2, label_->y() - kPlatePadY, w, h), plateColor_, h / 2);
 }
 
 void dauer::setLabel(const std::string& text) {
@@ -112,6 +133,14 @@ void dauer::drawArc(double a, std::uint32_t color) {
         return QPointF(W / 2 + std::sin(t) * kRadius, H / 2 - std::cos(t) * kRadius);
     };
     auto& g = arc_->graphics();
+    // A darker groove under track and arc: the white arc stays apart from the white track
+    // and from a light disc or backdrop.
+    g.lineStyle(kGrooveWidth, 0x000000, kGrooveAlpha);
+    g.moveTo(W / 2, H / 2 - kRadius);
+    for (int k = 1; k <= 360; ++k) {
+        const QPointF p = point(k);
+        g.lineTo(p.x(), p.y());
+    }
     g.lineStyle(4, kTrackColor, 1);
     g.moveTo(W / 2, H / 2 - kRadius);
     for (int k = 1; k <= 360; ++k) {
@@ -225,6 +254,9 @@ void dauer::setMascVisibilty(bool visible) {
 void dauer::setMascColor(std::uint32_t rgb, double opacity) {
     mask_->setColorTint(rgb & 0xFFFFFFu);
     mask_->setAlpha(opacity);
+    // The programme's colour, which the running view's backdrop has too.
+    plateColor_ = rgb & 0xFFFFFFu;
+    if (plate_->visible()) drawPlate();
 }
 
 }  // namespace mivra

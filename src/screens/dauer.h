@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/clone_text.h"
+#include "runtime/display/art.h"
 #include "runtime/display/display_object.h"
 #include "runtime/display/graphics.h"
 #include "runtime/display/text_field.h"
@@ -28,6 +29,9 @@ public:
     static constexpr std::uint32_t kDotColor = 0xFF0000;
     static constexpr std::uint32_t kTrackColor = 0xFFFFFF;
     // Places of the lines, in ring units (y of the field's top).
+    static constexpr double kGrooveWidth = 15;
+    static constexpr double kGrooveAlpha = 0.25;
+    static constexpr double kPlatePadX = 14, kPlatePadY = 1;
     static constexpr double kTimeLineY = -28;
     static constexpr double kLabelRunningY = -56;
     static constexpr double kLabelStoppedY = kSize + 8;
@@ -69,6 +73,8 @@ public:
     const std::shared_ptr<Shape>& arc() const { return arc_; }
     const std::shared_ptr<Shape>& dot() const { return dot_; }
     const std::shared_ptr<Shape>& maske_sp() const { return mask_; }
+    // The ground of the label in its running place, in the programme's colour.
+    const std::shared_ptr<Shape>& plate() const { return plate_; }
 
 private:
     std::string word(const std::string& key) const;
@@ -77,13 +83,15 @@ private:
     void centre(TextField& f) const;
     void labelRunning();
     void labelStopped();
+    void drawPlate();
     // Half the widths of the visible time, progress and frequency texts, plus 2.5.
     double halfLine() const;
 
     ErrorStrings* texts_ = nullptr;
     int gesamtDauer_ = 0;
     int mascVisibilityIndex_ = 0;
-    std::shared_ptr<Shape> arc_, dot_, mask_;
+    std::shared_ptr<Shape> arc_, dot_, mask_, plate_;
+    std::uint32_t plateColor_ = art::kText;  // until the controller gives the programme's colour
     std::shared_ptr<TextField> dauerTxt_, label_, frequenz_, strom_, fortschritt_;
     cloneText maker_;
 };

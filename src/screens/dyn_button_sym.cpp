@@ -1,5 +1,7 @@
 #include "screens/dyn_button_sym.h"
 
+#include <cmath>
+
 #include "core/user_trace.h"
 #include "runtime/display/art.h"
 #include "runtime/display/display_events.h"
@@ -176,19 +178,26 @@ dynButton_sym::dynButton_sym() {
 
     ab_ = std::make_shared<AB_sym>();
     ab_->setName("ab_mc");
-    ab_->setPosition(kSize / 2 - 22, kInset + 4);
+    // The channel letters have their own place: low in the disc, under the glyph.
+    ab_->setPosition(kSize / 2 - 22, kInset + kDisc - 30);
     addChild(ab_);
 
     step_ = std::make_shared<Clip>();
     step_->setName("step_mc");
     {
-        // Three rising steps on a white badge: a programme made of steps that runs by itself.
+        // A programme that runs its steps by itself: a closed loop arrow on a white badge
+        // (unlike the header's bars of signal strength).
         auto& g = step_->graphics();
         art::disc(g, 14, 14, 14, 0xFFFFFF);
+        art::arc(g, 14, 14, 7.5, 30, 300, art::kText, 2.5);
+        // the arrow's head at the loop's open end, pointing on clockwise
+        const double a = 300 * M_PI / 180;
+        const QPointF tip(14 + 7.5 * std::sin(a), 14 - 7.5 * std::cos(a));
         g.beginFill(art::kText, 1);
-        g.drawRect(6, 15, 4, 5);
-        g.drawRect(12, 11, 4, 9);
-        g.drawRect(18, 7, 4, 13);
+        g.moveTo(tip.x() + 5, tip.y() - 1);
+        g.lineTo(tip.x() - 1.5, tip.y() - 5.5);
+        g.lineTo(tip.x() - 1, tip.y() + 3.5);
+        g.lineTo(tip.x() + 5, tip.y() - 1);
         g.endFill();
     }
     step_->setPosition(kInset - 8, kInset - 8);

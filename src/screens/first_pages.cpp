@@ -72,16 +72,17 @@ eol_btn::eol_btn(double width) : LabelButton("okbut_txt", width, kHeight, art::B
 // ---- hinweis_sym
 
 hinweis_sym::hinweis_sym() {
-    art::dialogShadow(graphics(), QRectF(0, 0, kWide, 190));
-    art::card(graphics(), QRectF(0, 0, kWide, 190));
-    text_ = screens::placeField(*this, "hinweis_txt", QRectF(20, 18, kWide - 40, 80),
+    // Room for five lines of the hint: the longest languages take that many.
+    art::dialogShadow(graphics(), QRectF(0, 0, kWide, 234));
+    art::card(graphics(), QRectF(0, 0, kWide, 234));
+    text_ = screens::placeField(*this, "hinweis_txt", QRectF(20, 18, kWide - 40, 120),
                                 art::textFormat(art::kFontHeavy, 16, art::kText, TextFormat::Align::Center), "", true,
                                 true);
     // The hint's own button: the form of eol_btn, with its label field named okBtn_txt.
     button_ = std::make_shared<screens::LabelButton>("okBtn_txt", kWide - 40, eol_btn::kHeight,
                                                      art::ButtonStyle::Primary, "", 18);
     button_->setName("hinweis_btn");
-    button_->setPosition(20, 110);
+    button_->setPosition(20, 150);
     addChild(button_);
     addEventListener(MouseEvent::CLICK, this, [](Event&) {
         trace("58.4 screens_package hinweis_sym.hinweisBtn_handler", "hinweisBtn_handler");
@@ -109,7 +110,9 @@ Seite2_sym::Seite2_sym() {
     title_ = screens::placeField(*this, "titelText_txt", QRectF(kLeft, 80, kWide, 70),
                                  art::textFormat(art::kFontMedium, 25, art::kText, TextFormat::Align::Center), "",
                                  true, true);
-    body_ = screens::placeField(*this, "basisText_txt", QRectF(kLeft, 170, kWide - 36, 420),
+    // The body is inset alike on both sides, so that centred text stands in the middle of
+    // the page; the scroll bar keeps to the right inset.
+    body_ = screens::placeField(*this, "basisText_txt", QRectF(kLeft + 36, 170, kWide - 72, 420),
                                 art::textFormat(art::kFontRegular, 22, art::kTextSecondary, TextFormat::Align::Center),
                                 "", true, true);
     scroll_ = std::make_shared<ScrollBar>(420, 30);

@@ -26,11 +26,15 @@ battery_sym::battery_sym() : Clip(7) {
 }
 
 void battery_sym::showFrame(int frame) {
-    // Frames 1..6 show levels; the app only ever shows the neutral seventh.
+    // Frames 1..6 show levels; the app only ever shows the neutral seventh, whose body is
+    // filled evenly in a neutral grey: a battery symbol that tells no level (the text beside
+    // it does), rather than an outline that reads as an empty battery.
     auto& g = graphics();
     g.clear();
     g.lineStyle(2, art::kTextSecondary, 1);
+    g.beginFill(frame >= 1 && frame <= 6 ? art::kSurface : art::kDivider, 1);
     g.drawRoundRect(1, 3, 32, 16, 6);
+    g.endFill();
     g.lineStyle();
     g.beginFill(art::kTextSecondary, 1);
     g.drawRect(33, 8, 3, 6);

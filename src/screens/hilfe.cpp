@@ -65,7 +65,10 @@ hilfe::hilfe() {
     const TextFormat white = art::textFormat(art::kFontRegular, 16, 0xFFFFFF, TextFormat::Align::Center);
     name_ = screens::placeField(*this, "hilfe_lbl", QRectF(kLeft, 422, kWide, 34), white);
     duration_ = screens::placeField(*this, "hilfeDauer_txt", QRectF(kLeft, 458, kWide, 30), white);
-    text_ = screens::placeField(*this, "hilfeText_ta", QRectF(kLeft, 496, kWide - 34, 196), white, "", true, true);
+    // Inset alike on both sides (the scroll bar keeps to the right inset): centred text
+    // stands in the middle of the dialog.
+    text_ = screens::placeField(*this, "hilfeText_ta", QRectF(kLeft + 34, 496, kWide - 68, 196), white, "", true,
+                                true);
     scroll_ = std::make_shared<ScrollBar>(196, 30);
     scroll_->setName("test_sc");
     scroll_->setArrowHeight(30);
@@ -75,10 +78,10 @@ hilfe::hilfe() {
     fade_->setName("blende_mc");
     for (int i = 0; i < 4; ++i) {
         fade_->graphics().beginFill(0xFFFFFF, 0.06 * (i + 1));
-        fade_->graphics().drawRect(0, i * 6.0, kWide - 34, 6);
+        fade_->graphics().drawRect(0, i * 6.0, kWide - 68, 6);
         fade_->graphics().endFill();
     }
-    fade_->setPosition(kLeft, 496 + 196 - 24);
+    fade_->setPosition(kLeft + 34, 496 + 196 - 24);
     fade_->setMouseEnabled(false);
     fade_->setVisible(false);
     addChild(fade_);

@@ -25,11 +25,11 @@ const std::vector<std::pair<std::string, Glyph>>& table() {
         {"vital_seq_sym", Glyph::Sun},        {"kreislauf_sym", Glyph::Heart},
         {"russian_sym", Glyph::Bolt},         {"dc_ausgleich_sym", Glyph::Bolt},
         {"muskellockerung_sym", Glyph::Leaf}, {"knie_sym", Glyph::Joint},
-        {"nacken_sym", Glyph::Joint},         {"ruecken_sym", Glyph::Joint},
-        {"schulter_sym", Glyph::Joint},       {"ruecken_duo_sym", Glyph::Joint},
-        {"ruecken_duo_b_sym", Glyph::Joint},  {"schulter_duo_sym", Glyph::Joint},
-        {"schulter_duo_b_sym", Glyph::Joint}, {"beine_duo_sym", Glyph::Joint},
-        {"beine_duo_b_sym", Glyph::Joint},    {"therapie_1_sym", Glyph::Plus},
+        {"nacken_sym", Glyph::Neck},          {"ruecken_sym", Glyph::Spine},
+        {"schulter_sym", Glyph::Shoulder},    {"ruecken_duo_sym", Glyph::Spine},
+        {"ruecken_duo_b_sym", Glyph::Spine},  {"schulter_duo_sym", Glyph::Shoulder},
+        {"schulter_duo_b_sym", Glyph::Shoulder}, {"beine_duo_sym", Glyph::Legs},
+        {"beine_duo_b_sym", Glyph::Legs},     {"therapie_1_sym", Glyph::Plus},
         {"therapie_2_sym", Glyph::Plus},      {icons::kDefaultIcon, Glyph::Dot},
     };
     return t;
@@ -99,6 +99,37 @@ void drawGlyph(Graphics& g, Glyph glyph) {
         g.curveTo(c + 24, c + 24, c - 24, c + 24);
         g.moveTo(c - 24, c + 24);
         g.lineTo(c + 8, c - 8);
+        break;
+    case Glyph::Spine:
+        // four vertebrae stacked with a gap between them, widening downwards
+        for (int k = 0; k < 4; ++k) {
+            const double w = 18 + 4 * k;
+            g.drawRoundRect(c - w / 2, c - 32 + k * 17, w, 11, 8);
+        }
+        break;
+    case Glyph::Neck:
+        // a head over the neck and the line of the shoulders
+        g.drawCircle(c, c - 16, 13);
+        g.moveTo(c - 8, c - 2);
+        g.curveTo(c - 8, c + 14, c - 30, c + 24);
+        g.moveTo(c + 8, c - 2);
+        g.curveTo(c + 8, c + 14, c + 30, c + 24);
+        break;
+    case Glyph::Shoulder:
+        // the curve of a shoulder down into the arm, with its joint
+        g.moveTo(c - 30, c - 14);
+        g.curveTo(c + 10, c - 26, c + 18, c + 4);
+        g.lineTo(c + 22, c + 30);
+        g.drawCircle(c + 14, c - 10, 7);
+        break;
+    case Glyph::Legs:
+        // two legs standing, the feet turned out
+        g.moveTo(c - 10, c - 30);
+        g.lineTo(c - 12, c + 26);
+        g.lineTo(c - 22, c + 28);
+        g.moveTo(c + 10, c - 30);
+        g.lineTo(c + 12, c + 26);
+        g.lineTo(c + 22, c + 28);
         break;
     case Glyph::Dot:
         g.drawCircle(c, c, 22);

@@ -13,11 +13,12 @@
 
 namespace mivra {
 
-// A white line glyph (moon, wave, sun, joint, heart, bolt, plus, leaf, dot) centred in a
-// 150-unit box, drawn over the programme button's coloured disc.
+// A white line glyph centred in a 150-unit box, drawn over the programme button's coloured
+// disc: a mood (moon, wave, sun, leaf, heart, bolt, plus, dot) or the body area the pads
+// go on (spine for the back, neck, shoulder, legs, joint for the knee).
 class ProgrammeIcon : public Sprite {
 public:
-    enum class Glyph { Moon, Wave, Sun, Joint, Heart, Bolt, Plus, Leaf, Dot };
+    enum class Glyph { Moon, Wave, Sun, Joint, Heart, Bolt, Plus, Leaf, Dot, Spine, Neck, Shoulder, Legs };
     static constexpr double kSize = 150;
     explicit ProgrammeIcon(Glyph glyph = Glyph::Dot);
     Glyph glyph() const { return glyph_; }

@@ -9,13 +9,13 @@
 namespace mivra {
 
 namespace {
-constexpr double kWidth = 440;
-constexpr double kCaptionW = 190, kValueX = 200, kValueW = kWidth - kValueX;
+constexpr double kWidth = 400;  // the card is 20 wider each side: 440 on the 480 stage
+constexpr double kCaptionW = 224, kValueX = 232, kValueW = kWidth - kValueX;
 constexpr double kRowH = 30;
 }  // namespace
 
 InfoBlock_sym::InfoBlock_sym() {
-    art::card(graphics(), QRectF(-16, -16, kWidth + 32, 470));
+    art::card(graphics(), QRectF(-20, -20, kWidth + 40, 446));  // 20 around the rows
     using S = Caption::Style;
     const TextFormat valueFormat = art::textFormat(art::kFontRegular, 16, art::kTextSecondary);
     double y = 0;
@@ -66,7 +66,8 @@ void InfoBlock_sym::init(const std::vector<std::string>& v, ErrorStrings* texts)
     };
     set("APP_txt", at(APP));
     set("KONFIG_txt", at(KONFIG));
-    set("ART_txt", at(ART));
+    // The edition by the name the text table gives it (its identifier where it gives none).
+    set("ART_txt", texts ? texts->getGuiText(at(ART)) : at(ART));
     set("RT_txt", at(RUNTIME));
     set("ANE_txt", at(ANE));
     const int kanal = Stati::getInstance().kanal();

@@ -28,19 +28,20 @@ kvtSharedObject_sprite::kvtSharedObject_sprite() {
     exit_->setPosition(400, 14);
     addChild(exit_);
 
-    // Clear the stored settings: an outlined coral button with a bin.
+    // Clear the stored settings: an outlined coral button with a bin and its label.
     clear_ = std::make_shared<Sprite>();
     clear_->setName("clearBtn");
     {
         auto& g = clear_->graphics();
         art::outlinedCard(g, QRectF(0, 0, 400, 64), art::kSurface, art::kStop, art::kOutlineWidth);
-        const double cx = 200, cy = 32;
-        art::iconLine(g, cx - 12, cy - 10, cx + 12, cy - 10, art::kStop);
-        art::iconLine(g, cx - 4, cy - 14, cx + 4, cy - 14, art::kStop);
-        art::iconLine(g, cx - 9, cy - 10, cx - 7, cy + 13, art::kStop);
-        art::iconLine(g, cx + 9, cy - 10, cx + 7, cy + 13, art::kStop);
-        art::iconLine(g, cx - 7, cy + 13, cx + 7, cy + 13, art::kStop);
-        art::iconLine(g, cx, cy - 5, cx, cy + 8, art::kStop);
+        const double cx = 36, cy = 32;
+        art::iconLine(g, cx - 10, cy - 9, cx + 10, cy - 9, art::kStop);
+        art::iconLine(g, cx - 4, cy - 13, cx + 4, cy - 13, art::kStop);
+        art::iconLine(g, cx - 8, cy - 9, cx - 6, cy + 12, art::kStop);
+        art::iconLine(g, cx + 8, cy - 9, cx + 6, cy + 12, art::kStop);
+        art::iconLine(g, cx - 6, cy + 12, cx + 6, cy + 12, art::kStop);
+        clearLabel_ = screens::placeField(*clear_, "clear_txt", QRectF(60, 18, 320, 28),
+                                          art::textFormat(art::kFontRegular, 18, art::kStop, TextFormat::Align::Center));
     }
     clear_->setPosition(40, 690);
     addChild(clear_);
@@ -60,6 +61,8 @@ kvtSharedObject_sprite::kvtSharedObject_sprite() {
     exit_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { onExit(); });
     putSoStatus();
     config_->signal.add(this, [this](const std::string& channel, const Value& record) {
+        // Every refresh of the screen (a language chosen among them) relabels the clear button too.
+        labelClearButton();
         signal.dispatch(channel, record);
     });
 }
@@ -69,6 +72,13 @@ void kvtSharedObject_sprite::putSoStatus() { Stati::getInstance().setSoStatus(so
 void kvtSharedObject_sprite::setErrorStrings(ErrorStrings* texts) {
     texts_ = texts;
     config_->setErrorStrings(texts);
+    labelClearButton();
+}
+
+void kvtSharedObject_sprite::labelClearButton() {
+    if (!texts_) return;
+    clearLabel_ = clearMaker_.makeShort(*clear_, clearLabel_, texts_->getLanguage());
+    clearLabel_->setText(texts_->getGuiText(kClearLabelKey));
 }
 
 void kvtSharedObject_sprite::openSODialog() {

@@ -71,12 +71,19 @@ public:
     const std::shared_ptr<Sprite>& clearBtn() const { return clear_; }
     const std::shared_ptr<Sprite>& firm_mc() const { return firm_; }
 
+    // The text key of the clear button's label.
+    static constexpr const char* kClearLabelKey = "Einstellungen löschen";
+    const std::shared_ptr<TextField>& clearLabel() const { return clearLabel_; }
+
 private:
+    void labelClearButton();
     void putSoStatus();
     void onExit();
 
     std::shared_ptr<config_sym> config_;
     std::shared_ptr<Sprite> exit_, clear_, firm_;
+    std::shared_ptr<TextField> clearLabel_;
+    cloneText clearMaker_;
     ErrorStrings* texts_ = nullptr;
 };
 

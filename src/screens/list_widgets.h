@@ -30,7 +30,9 @@ private:
 // The column "*", "A" .. "Z", "*"; the stars are 50 high, the letters 60.
 class myList_filter_sym : public Sprite {
 public:
-    static constexpr double kWidth = 80, kHeight = 600, kStarHeight = 50, kLetterHeight = 60;
+    // Wide enough for a row's select circle (at 0.9 of the width, 0.22 of the row's
+    // height across) to stand whole inside the list, which clips at its right edge.
+    static constexpr double kWidth = 150, kHeight = 600, kStarHeight = 50, kLetterHeight = 60;
     myList_filter_sym();
     // Keeps the two stars and only the letters that begin at least one of the texts.
     void maskList(const std::vector<std::string>& texts);

@@ -1,6 +1,7 @@
 #pragma once
 // The screens' and controls' drawn symbols.
 
+#include <memory>
 #include <string>
 
 namespace mivra {
@@ -22,6 +23,16 @@ bool prepareScreenPreview(const std::string& className, DisplayObject& symbol);
 // The same for the menu and the controls of a running programme, the scan and the small
 // screens (control_preview.cpp).
 bool prepareControlPreview(const std::string& className, DisplayObject& symbol);
+
+// The backdrop a symbol of this library stands on in the app, for those pictures (see
+// previewBackdrop in all_symbols.h); null for the stage's own background.
+std::shared_ptr<DisplayObject> screenPreviewBackdrop(const std::string& className, const DisplayObject& symbol);
+
+// Whether a symbol of this library is shown where it is made (see previewKeepsPlace).
+bool screenPreviewKeepsPlace(const std::string& className);
+
+// Whether a symbol of this library is see-through by design (see previewSeeThrough).
+bool screenPreviewSeeThrough(const std::string& className);
 
 // Loads the shipped catalogue from the app directory in the current language, so that
 // every symbol of a picture shows its texts; false when there is none.

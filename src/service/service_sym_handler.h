@@ -132,7 +132,7 @@ public:
     inline static const std::string& INTENSITYUNCHANGED = device::INTENSITYUNCHANGED;
 
     // ---- the device answer message on kServiceSym: {key, deviceA, [deviceB], protokoll_error}
-    // key: the answer key that released it (one of kAnswerKeys). deviceA: with modus 1 the answer
+    // key: the answer key that released it (one of the eight below). deviceA: with modus 1 the answer
     // record just received, with modus 2 the last one of device A; deviceB (modus 2 only): the
     // last one of device B, an empty record while B has not answered. An answer record is the
     // engine's own {key, value (20 two-digit hexadecimal texts), address}: listeners copy it

@@ -1,7 +1,6 @@
 #include "sim/sim_device_scenario.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cmath>
 #include <pugixml.hpp>
 #include <sstream>
@@ -164,18 +163,20 @@ void DeviceScenario::log(const std::string& line) const {
 
 bool DeviceScenario::waitFor(const std::function<bool()>& pred, double maxMs) {
     if (virtualClock_) {
+        // From one due task to the next; the predicate can only change when one runs.
         auto& loop = static_cast<VirtualLoop&>(Loop::current());
         const double end = loop.now() + maxMs;
-        while (!pred() && loop.now() < end) loop.advance(1);
+        while (!pred() && loop.now() < end) {
+            const auto due = loop.nextDue();
+            loop.advance(due && *due < end ? *due - loop.now() : end - loop.now());
+        }
         return pred();
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (!pred() && clock.elapsed() < maxMs) {
-        // A heartbeat on the loop, so that the wait wakes up even when nothing else is due.
-        Loop::current().schedule(5, [] {});
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    // Sleeps in the event loop until something happens; one task marks the end of the wait.
+    bool over = false;
+    const TaskId deadline = Loop::current().schedule(maxMs, [&over] { over = true; });
+    while (!pred() && !over) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Loop::current().cancel(deadline);
     return pred();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "catalogue/aes_encryption.h"
+#include "catalogue/catalogue_tag.h"
 #include "catalogue/link_update.h"
 #include "runtime/loop.h"
 
@@ -15,6 +16,11 @@ namespace mivra::sim {
 
 namespace {
 constexpr std::size_t kTherapistCodeChars = 9;
+
+// An address that names no device: empty, or nothing but zeros and separators.
+bool namesNoDevice(const std::string& address) {
+    return address.find_first_not_of("0:") == std::string::npos;
+}
 }
 
 struct SimServer::Session {
@@ -169,9 +175,16 @@ std::optional<SimServer::Catalogue> SimServer::newestCatalogue() const {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = f.readAll();
+        const std::string text = bytes.toStdString();
         pugi::xml_document doc;
-        if (!link::parseCatalogue(bytes.toStdString(), doc)) {
+        if (!link::parseCatalogue(text, doc)) {
             say("catalogue " + name.toStdString() + " is no XML document; skipped");
+            continue;
+        }
+        // Only a catalogue whose tag fits its own text is issued.
+        const std::string tag = catalogue::tagIn(text);
+        if (tag.empty() || tag != catalogue::digestOf(text)) {
+            say("catalogue " + name.toStdString() + " has a wrong tag; refused");
             continue;
         }
         const std::string version = link::versionOf(doc);
@@ -268,6 +281,11 @@ void SimServer::onFrame(Session& s, const std::string& frame) {
             say("registration of " + daten + " without a handshake; ignored");
             return;
         }
+        if (namesNoDevice(daten)) {
+            say("registration of no device address (\"" + daten + "\") on connection " + std::to_string(s.id) +
+                "; ignored");
+            return;
+        }
         s.address = daten;
         const auto newest = newestCatalogue();
         const std::string known = deviceVersion(daten);
@@ -286,6 +304,10 @@ void SimServer::onFrame(Session& s, const std::string& frame) {
         r["message"] = "Mivra simulated server";
         reply(s, r);
     } else if (name == "compliance") {
+        if (!s.handshakePassed || s.address.empty()) {
+            say("compliance record on connection " + std::to_string(s.id) + " without a registration; refused");
+            return;
+        }
         storeCompliance(s, daten);
     } else if (name == "key") {
         const std::string expected = AESEncryption::makeHashAS(s.vector).substr(0, kTherapistCodeChars);

@@ -4,9 +4,10 @@
 // It speaks the link as the app does: zero-terminated frames of AES cipher text (the first
 // vector at every new connection, then each device's vector), JSON records {name, daten,
 // zip} with raw DEFLATE in `zip`. It answers the handshake by echoing the device's random
-// text under the device vector, registers devices, keeps each device's catalogue version
-// (learnt from the catalogue the app uploads, and from each accepted update), offers the
-// newest catalogue of its folder when that is newer, stores every compliance record as one
+// text under the device vector, registers devices (never an empty or all-zero address),
+// keeps each device's catalogue version (learnt from the catalogue the app uploads, and from
+// each accepted update), offers the newest catalogue of its folder whose tag fits its text
+// when that is newer, stores every compliance record of a registered connection as one
 // JSON line of its compliance file (flushed and synced per record, so a crash of the server
 // loses none), answers the therapist code, and sends notes. What it sees and does goes to
 // its output sink, one line each, never the key or a vector.
@@ -45,7 +46,8 @@ struct SimServerOptions {
     std::optional<link::EmptyForm> emptyElements;
     // The catalogue schema the server serves ("outxmlversion").
     int schemaVersion = 1;
-    // Text keys named in "sendNoteKey" for an accepted and a refused therapist code.
+    // Text keys named in "sendNoteKey" for an accepted and a refused therapist code; the app
+    // shows their texts from its catalogue, so the shipped one has both.
     std::string keyAcceptedText = "TherapeutKeyOK";
     std::string keyRefusedText = "TherapeutKeyNOK";
     std::size_t maxFrameBytes = LinkSettings::kDefaultMaxFrameBytes;
@@ -106,8 +108,8 @@ public:
     std::size_t connectionCount() const { return sessions_.size(); }
     SimServerOptions& options() { return options_; }
 
-    // The newest catalogue of the folder, compact, its tag made over its compact form;
-    // nothing when the folder holds no readable catalogue.
+    // The newest catalogue of the folder whose tag fits its text as stored, compact, its tag
+    // made over its compact form; nothing when the folder holds no such catalogue.
     struct Catalogue {
         std::string version;
         std::string compactText;

@@ -1,12 +1,17 @@
-# mivra-tool render, link and digest, and mivra-server's command line:
-# cmake -DTOOL=<mivra-tool> -DSERVER=<mivra-server> -DWORK=<dir> -P tools.cmake
+# mivra-tool render, link and digest, and mivra-server's and mivra's command lines:
+# cmake -DTOOL=<mivra-tool> -DSERVER=<mivra-server> -DAPP=<mivra> -DASSETS=<shipped assets>
+#       -DWORK=<dir> -P tools.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../support/expect_run.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# render: a screen to a PNG of the stage's size; an unknown class is bad usage.
+# render: a screen to a PNG of the stage's size; an unknown class is bad usage. Without a
+# catalogue the gallery has nothing to show: the picture is blank and the run fails.
+set(ENV{MIVRA_APP_DIR} "${WORK}/no-catalogue")
+expect(1 "written: " "${TOOL}" render imageHolder_sym --lang EN --out "${WORK}/blank.png")
+set(ENV{MIVRA_APP_DIR} "${ASSETS}")
 set(png "${WORK}/gallery.png")
 expect(0 "size: 480x800\nwritten: " "${TOOL}" render imageHolder_sym --lang EN --out "${png}")
 file(READ "${png}" signature LIMIT 8 HEX)
@@ -17,6 +22,15 @@ expect(2 "" "${TOOL}" render noSuchSymbol --out "${WORK}/none.png")
 if(EXISTS "${WORK}/none.png")
   message(FATAL_ERROR "render: an unknown class still wrote a picture")
 endif()
+
+# Every class the tool knows shows something over its backdrop, with the shipped catalogue.
+expect(0 "" "${TOOL}" render --list)
+string(REPLACE "\n" ";" classes "${last_output}")
+foreach(class IN LISTS classes)
+  if(NOT class STREQUAL "")
+    expect(0 "written: " "${TOOL}" render "${class}" --lang RU --out "${WORK}/class.png")
+  endif()
+endforeach()
 
 # digest: the catalogue tag's digest form of "abc".
 expect(0 "^kAFQmDzST7DWlj99KOF/cg==\n" "${TOOL}" digest abc)
@@ -34,6 +48,10 @@ expect(0 "usage: mivra-server" "${SERVER}" --help)
 expect(2 "" "${SERVER}" --no-such-option)
 expect(0 "usage: mivra-server" "${SERVER}" --empty-elements long --help)
 expect(2 "" "${SERVER}" --empty-elements none)
+
+# mivra: help explains itself and succeeds, an unknown option is bad usage.
+expect(0 "usage: mivra " "${APP}" --help)
+expect(2 "" "${APP}" --no-such-option)
 
 # scenario: the first failed expectation ends the run with 1, naming its line and what was
 # seen; a line it cannot read with 2; a missing file is bad usage too.

@@ -25,7 +25,7 @@ TEST_F(CatalogueTest, TheShippedCatalogueRoundTripsThroughTheCompactForm) {
     const pugi::xml_node b = again.document_element();
     EXPECT_EQ(std::distance(a.children("programm").begin(), a.children("programm").end()),
               std::distance(b.children("programm").begin(), b.children("programm").end()));
-    EXPECT_EQ(std::distance(b.children("knotenSprache").begin(), b.children("knotenSprache").end()), 196);
+    EXPECT_EQ(std::distance(b.children("knotenSprache").begin(), b.children("knotenSprache").end()), 200);
     EXPECT_NE(compact.find("Muskeln &amp; Gelenke"), std::string::npos);
 }
 

@@ -37,6 +37,11 @@ TEST(LinkRecord, ParsingRefusesWhatIsNoNamedRecord) {
         EXPECT_EQ(parseRecord(r.text, &e).has_value(), r.error == RecordError::None);
         EXPECT_EQ(e, r.error);
     }
+    std::string deep = "{\"name\":\"x\",\"daten\":";
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    RecordError e = RecordError::None;
+    EXPECT_FALSE(parseRecord(deep + std::string(100000, ']') + "}", &e));
+    EXPECT_EQ(e, RecordError::TooDeep);
 }
 
 TEST(LinkRecord, MembersReadAsTextsAndFlags) {
@@ -154,6 +159,20 @@ TEST(LinkCatalogue, CompactFormRoundTripsAndDropsLayout) {
     pugi::xml_document none;
     EXPECT_FALSE(parseCatalogue("", none));
     EXPECT_FALSE(parseCatalogue("<a><b></a>", none));
+
+    // Elements nested beyond the bound are refused; at the bound they are taken.
+    const auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<e>";
+            close += "</e>";
+        }
+        return "<programme>" + open + "x" + close + "</programme>";
+    };
+    EXPECT_TRUE(parseCatalogue(nested(kMaxElementNesting - 1), none));
+    EXPECT_FALSE(parseCatalogue(nested(kMaxElementNesting), none));
+    EXPECT_FALSE(none.document_element());
+    EXPECT_FALSE(parseCatalogue(nested(100000), none));
 }
 
 TEST(LinkCatalogue, EmptyElementsKeepTheFormTheyCameIn) {

@@ -146,7 +146,7 @@ TEST_F(ShippedCatalogueTest, ButtonTablePagesAndMask) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->SEITE, "3");
     EXPECT_EQ(b->PRNR, std::to_string(prnr("RUECKEN")));
-    EXPECT_EQ(b->X, "1020");  // no page removed before it: X unchanged
+    EXPECT_EQ(b->X, "1005");  // no page removed before it: X unchanged
     EXPECT_EQ(b->hilfeDatei, "ruecken.png");
     EXPECT_EQ(store().getURLTextByName("ruecken_mc"), "ruecken.png");
     EXPECT_EQ(store().getColorByName("ruecken_mc"), Programme::parseColor(b->COLOR));
@@ -271,6 +271,49 @@ TEST_F(CatalogueTest, TotalGalleryItemsIsTheSmallerOfDocumentAndKeptPages) {
                      r.expected)
             << r.total;
     }
+}
+
+TEST_F(CatalogueTest, NumbersBeyondTheirIntegersCountAsAbsentAndAreTraced) {
+    MiniCatalogue mini;
+    mini.programmes = {{"ALPHA", "1e30"}, {"BETA", "77.6"}, {"GAMMA", "5"}};
+    mini.buttons[1] = {"beta_mc", "1e30", "3", "60"};
+    mini.totalGalleryItems = "1e30";
+    std::string text = mini.text();
+    const auto replaceFirst = [&text](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replaceFirst("<Amplitude>30</Amplitude>", "<Amplitude>1e30</Amplitude>");
+    replaceFirst("<Dauer>20</Dauer>", "<Dauer>-1e30</Dauer>");
+    replaceFirst("<COLOR>0x0F766E</COLOR>", "<COLOR>99999999999</COLOR>");
+    replaceFirst("<Ref>NA</Ref></programm>\n<artSprache",
+                 "<Ref>NA</Ref><Sequenzheader>1<Sequenz>1e30<GesamtCRC>1e30</GesamtCRC><Step>0<M>1e30</M><S>0</S>"
+                 "<I>80</I><F>5</F><D>2147483648</D></Step></Sequenz></Sequenzheader></programm>\n<artSprache");
+    loadCopy(kAddress, tagged(text));
+    ASSERT_EQ(store().programmeCount(), 3);
+
+    const ParameterRow& alpha = store().getProgByIndex(0);
+    EXPECT_EQ(alpha[4], 0);  // amplitude
+    EXPECT_EQ((std::array<int, 4>{alpha[5], alpha[6], alpha[7], alpha[8]}), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(alpha[9], 0);  // duration
+    EXPECT_EQ(store().getProgByIndex(1)[4], 30);  // its neighbours keep theirs
+    EXPECT_EQ(store().getIndexByName("beta_mc"), 0);
+    EXPECT_EQ(store().getColorByName("alpha_mc"), 0u);
+    EXPECT_STREQ(store().getSeitenXmlList().child_value("totalGalleryItems"), "0");
+    const CatalogueSequence seq = store().getSequenceByIndex(2);
+    EXPECT_EQ(seq.declaredCount, 0);
+    EXPECT_EQ(seq.gesamtCrc, 0);
+    ASSERT_EQ(seq.steps.size(), 1u);
+    EXPECT_EQ(seq.steps[0].M, 0);
+    EXPECT_EQ(seq.steps[0].I, 80);
+    EXPECT_EQ(seq.steps[0].D, 0);
+
+    int traced = 0;
+    for (const auto& line : traceLines) traced += line.find("Zahl ausserhalb des Bereichs") != std::string::npos;
+    EXPECT_GE(traced, 9);
+    EXPECT_TRUE(Programme::frequencyInRange(std::nan(""), 10));
+    EXPECT_FALSE(Programme::frequencyInRange(1e30, 10));
 }
 
 TEST_F(CatalogueTest, OnlyTheExactTextTrueKeepsAPage) {

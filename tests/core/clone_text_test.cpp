@@ -93,6 +93,36 @@ TEST_F(CloneTextTest, FontByLanguageAndWhereTheLanguageCameFrom) {
     }
 }
 
+TEST_F(CloneTextTest, ALanguageFontKeepsTheWeightOfTheFaceAskedFor) {
+    // A heavy or medium title in Chinese is drawn in the language font's bold; a regular
+    // text stays regular, and so does a field whose font was not swapped.
+    languages("ZH", "GE");
+    auto heavy = maker.onlyMake(*holder, 0, 0, TextField::AutoSize::None, TextField::Type::Dynamic,
+                                TextField::AntiAlias::Normal, false, false, "AvenirHeavy", 0, 28, Align::Center, "t");
+    EXPECT_EQ(fontOf(*heavy), "myZH");
+    EXPECT_EQ(heavy->qfont().weight(), QFont::Bold);
+    auto medium = maker.make(*holder, place("x"), "Avenir_Next_Medium", 0, 22, Align::Center);
+    EXPECT_EQ(medium->qfont().weight(), QFont::Bold);
+    auto regular = maker.make(*holder, place("x"), "Avenir_Next", 0, 22, Align::Center);
+    EXPECT_EQ(regular->qfont().weight(), QFont::Normal);
+    // The format itself holds only the font, as for any made field.
+    EXPECT_FALSE(heavy->getTextFormat().bold.value_or(false));
+
+    // makeShort swaps a placed heavy field's font and keeps its weight; back in German the
+    // Latin face itself carries it.
+    auto placed = place("x");
+    TextFormat f("AvenirHeavy", 20, 0, Align::Left);
+    placed->setDefaultTextFormat(f);
+    placed->setTextFormat(f);
+    auto swapped = maker.makeShort(*holder, placed, "ZH");
+    EXPECT_EQ(swapped->qfont().weight(), QFont::Bold);
+    languages("GE", "GE");
+    auto latin = maker.onlyMake(*holder, 0, 0, TextField::AutoSize::None, TextField::Type::Dynamic,
+                                TextField::AntiAlias::Normal, false, false, "AvenirHeavy", 0, 28, Align::Center, "t");
+    EXPECT_EQ(latin->askedWeight(), 0);
+    EXPECT_EQ(latin->qfont().weight(), QFont::Black);
+}
+
 TEST_F(CloneTextTest, NoStoredLanguageAtAllFollowsThePhone) {
     languages(nullptr, "CH");
     EXPECT_EQ(fontOf(*maker.make(*holder, place(), "Avenir_Next", 0, 18, Align::Left)), "Avenir_Next");

@@ -244,6 +244,38 @@ TEST_F(ZAVUdeTest, StatusTableRaisesDropsAndPassesDataUnchanged) {
     for (const auto& [type, data] : heard) EXPECT_EQ(data, type + "-level");
 }
 
+TEST_F(ZAVUdeTest, StatusDataNestedTooDeepIsRefusedWithATraceLine) {
+    ZAVUde b;
+    ASSERT_TRUE(b.initialize());
+    std::vector<std::pair<std::string, std::string>> heard;
+    listenAll(b, heard);
+    std::vector<std::string> lines;
+    auto& trace = UserTrace::getInstance();
+    const bool console = trace.console();
+    trace.setConsole(true);
+    trace.setConsoleSink([&lines](const std::string& line) { lines.push_back(line); });
+
+    const auto nested = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += R"({"a":)";
+        s += "1";
+        s.append(static_cast<std::size_t>(levels), '}');
+        return s;
+    };
+    fake->status("CONNECTION", nested(100000));
+    fake->status("CONNECTION", nested(64));
+    // Brackets inside a text do not count.
+    fake->status("CONNECTION", R"({"address":")" + std::string(200, '[') + R"("})");
+    runDue();
+    trace.setConsoleSink(nullptr);
+    trace.setConsole(console);
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].second, nested(64));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("CONNECTION: nested deeper than 64 levels"), std::string::npos) << lines[0];
+}
+
 TEST_F(ZAVUdeTest, OnlyTheFirstObjectHearsStatusesAndAllShareTheContext) {
     ZAVUde first;
     ZAVUde second;

@@ -83,6 +83,8 @@ TEST_F(ComponentsTest, ScrollBarIsEnabledExactlyWhenTheTextOverflows) {
     f->setText(text(3));
     EXPECT_FALSE(bar->enabled());
     EXPECT_FALSE(bar->thumb()->visible());
+    // With nothing to scroll the bar draws no track: nothing beside text that fits.
+    EXPECT_TRUE(bar->track()->graphics().bounds().isEmpty());
 }
 
 TEST_F(ComponentsTest, ScrollBarRebindsAndLetsTheOldFieldGo) {
@@ -282,6 +284,13 @@ TEST_F(ComponentsTest, TextAreaShowsItsBarOnlyWhileTheTextOverflows) {
 }
 
 TEST_F(ComponentsTest, ArtHelpers) {
+    // Contrast as the accessibility guidelines measure it: both ends of the scale, either order.
+    EXPECT_NEAR(art::contrastRatio(0x000000, 0xFFFFFF), 21, 1e-9);
+    EXPECT_NEAR(art::contrastRatio(0xFFFFFF, 0x000000), 21, 1e-9);
+    EXPECT_NEAR(art::contrastRatio(0x777777, 0x777777), 1, 1e-9);
+    EXPECT_NEAR(art::contrastRatio(0xFFFFFF, 0x767676), 4.54, 0.01);  // the lightest grey legible on white
+    EXPECT_LT(art::contrastRatio(0xFFFFFF, art::kBackground), 1.5);   // white on the stage: unreadable
+
     EXPECT_DOUBLE_EQ(art::legibleSize(10), art::kMinTextSize);
     EXPECT_DOUBLE_EQ(art::legibleSize(22), 22);
     EXPECT_EQ(art::touchRect(QRectF(10, 10, 20, 100)), QRectF(-12, 10, 64, 100));

@@ -85,6 +85,21 @@ TEST_F(DisplayRenderTest, MasksClipTintRecoloursAlphaBlendsInvisibleIsSkipped) {
     EXPECT_EQ(at(img, 50, 650), 0xFFFFFFu);
 }
 
+TEST_F(DisplayRenderTest, StandingOutCountsOnlyPixelsThatCanBeSeenApart) {
+    auto s = Stage::create();
+    s->setColor(0xF4F7F8);
+    const QImage ground = render::stage(*s);
+    // White on the light stage does not stand out; a dark square does, pixel for pixel.
+    auto faint = rect(0xFFFFFF, 0, 0, 100, 100);
+    s->addChild(faint);
+    EXPECT_EQ(render::standingOut(render::stage(*s), ground), 0);
+    s->addChild(rect(0x1F2933, 10, 10, 20, 20));
+    const QImage drawn = render::stage(*s);
+    EXPECT_EQ(render::standingOut(drawn, ground), 20 * 20);
+    // Pictures of two sizes cannot be compared: every pixel counts.
+    EXPECT_EQ(render::standingOut(drawn, QImage(10, 10, QImage::Format_ARGB32)), 480 * 800);
+}
+
 TEST_F(DisplayRenderTest, RenderingChangesNothingInTheTree) {
     registerRuntimeSymbols();
     auto stage = Stage::create();

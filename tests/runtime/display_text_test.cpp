@@ -5,12 +5,14 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "runtime/display/display_events.h"
 #include "runtime/display/fonts.h"
+#include "runtime/display/render.h"
 #include "runtime/display/text_field.h"
 #include "runtime/storage.h"
 #include "support/fixtures.h"
@@ -37,6 +39,46 @@ TEST_F(DisplayTextTest, SettingTheTextGivesItTheDefaultFormatAndTheFontNameStays
     f.setText("again");  // back to the default format
     EXPECT_EQ(f.getTextFormat().color, 0x1F2933u);
     EXPECT_EQ(f.getTextFormat().letterSpacing, 0);  // every member set in the current format
+}
+
+// The layout a field draws is kept between paints: every change of text, format, box or
+// password display must show, exactly as a field drawn for the first time shows it.
+TEST_F(DisplayTextTest, ADrawnFieldShowsEveryChangeAsAFreshFieldWould) {
+    const auto setUp = [](TextField& f) {
+        f.setDefaultTextFormat(TextFormat("Avenir_Next", 20, 0x1F2933));
+        f.setFieldSize(200, 60);
+        f.setWordWrap(true);
+        f.setMultiline(true);
+        f.setText("Hello there");
+    };
+    TextFormat red, bold;
+    red.color = 0xD64545;
+    bold.bold = true;
+    const std::vector<std::pair<const char*, std::function<void(TextField&)>>> changes = {
+        {"text", [](TextField& f) { f.setText("Goodbye"); }},
+        {"colour", [&](TextField& f) { f.setTextFormat(red); }},
+        {"bold", [&](TextField& f) { f.setTextFormat(bold); }},
+        {"html", [](TextField& f) { f.setHtmlText("<b>Hello</b> there"); }},
+        {"narrower box", [](TextField& f) { f.setFieldSize(60, 60); }},
+        {"password", [](TextField& f) { f.setDisplayAsPassword(true); }},
+        {"typed", [](TextField& f) {
+             f.setType(TextField::Type::Input);
+             f.typeText("!");
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        TextField drawn;
+        setUp(drawn);
+        const QImage before = render::object(drawn);
+        change(drawn);
+        TextField fresh;
+        setUp(fresh);
+        change(fresh);
+        const QImage after = render::object(drawn);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, render::object(fresh));
+    }
 }
 
 // Each font name reaches installed families that hold its script's letters.
@@ -199,6 +241,40 @@ TEST_F(DisplayTextTest, HtmlSubsetKeepsTextAndDropsEverythingThatWouldLoad) {
         EXPECT_EQ(f.text(), "big") << size;
         EXPECT_GE(f.textWidth(), 0) << size;
     }
+}
+
+TEST_F(DisplayTextTest, HtmlStretchesOfOneStyleJoinAndLongTextIsCut) {
+    const auto repeat = [](const std::string& piece, std::size_t bytes) {
+        std::string out;
+        while (out.size() < bytes) out += piece;
+        return out;
+    };
+    TextField f;
+    f.setWordWrap(true);
+    f.setMultiline(true);
+    f.setFieldSize(400, 100);
+    // Neighbouring tags of one style are one stretch, also across nesting and empty tags.
+    f.setHtmlText(repeat("<b>x</b><b>y</b><b><i></i></b>", 64 * 1024));
+    EXPECT_EQ(f.stretchCount(), 1u);
+    EXPECT_EQ(f.text(), repeat("xy", f.text().size()));
+    f.setHtmlText("<b>a</b>b<b>c</b><font color=\"#ff0000\">d</font><font color=\"#00ff00\">e</font>");
+    EXPECT_EQ(f.stretchCount(), 4u);
+
+    // 128 KiB of alternating one-character stretches: cut at the stretch cap.
+    f.setHtmlText(repeat("<b>x</b><i>y</i>", 128 * 1024));
+    EXPECT_EQ(f.stretchCount(), TextField::kMaxStretches);
+    EXPECT_EQ(f.text().size(), TextField::kMaxStretches);
+    EXPECT_GT(f.numLines(), 0);
+
+    // Plain text beyond the unit cap; a character of two units is not split.
+    f.setHtmlText(repeat("abc ", 40 * 1024));
+    EXPECT_EQ(f.text().size(), static_cast<std::size_t>(TextField::kMaxShownUnits));
+    f.setHtmlText(std::string(TextField::kMaxShownUnits - 1, 'a') + "\U0001F600<b>z</b>");
+    EXPECT_EQ(f.text(), std::string(TextField::kMaxShownUnits - 1, 'a'));
+    EXPECT_EQ(f.stretchCount(), 0u);
+    f.setHtmlText(std::string(TextField::kMaxShownUnits - 2, 'a') + "<b>\U0001F600</b>");
+    EXPECT_EQ(f.text().size(), static_cast<std::size_t>(TextField::kMaxShownUnits - 2 + 4));
+    EXPECT_EQ(f.stretchCount(), 1u);
 }
 
 TEST_F(DisplayTextTest, ScrollModelByLines) {

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,33 @@ TEST_F(LoopTest, TasksRunInDueOrderWithTheClockAtTheirTime) {
     EXPECT_TRUE(order.empty());  // nothing runs inside schedule
     advance(25);
     EXPECT_EQ(order, (std::vector<std::string>{"a@10", "posted", "b@20"}));
+}
+
+// The Qt loop keeps its own queue: due order, cancel, the after-task observer, and work
+// posted by a task waits for the next turn of the event loop (zero delays only: no time
+// is waited for or asserted).
+TEST(QtLoopTest, PostedTasksRunInOrderOnLaterTurnsAndACancelledOneNever) {
+    QtLoop qt;
+    LoopScope scope(qt);
+    std::vector<std::string> order;
+    std::vector<TaskId> observed;
+    qt.setAfterTask([&](TaskId id) { observed.push_back(id); });
+    const TaskId a = qt.post([&] {
+        order.push_back("a");
+        qt.post([&] { order.push_back("from a"); });
+    });
+    const TaskId dropped = qt.post([&] { order.push_back("cancelled"); });
+    const TaskId b = qt.schedule(-5, [&] { order.push_back("b"); });
+    qt.schedule(1e300, [&] { order.push_back("never"); });  // far beyond any clock: waits, harmlessly
+    qt.cancel(dropped);
+    qt.cancel(12345);  // unknown: ignored
+    EXPECT_TRUE(order.empty());
+    while (order.size() < 3) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "from a"}));
+    ASSERT_EQ(observed.size(), 3u);
+    EXPECT_EQ(observed[0], a);
+    EXPECT_EQ(observed[1], b);
+    qt.setAfterTask(nullptr);
 }
 
 TEST_F(LoopTest, TimerRepeatsStopsAndCompletes) {
@@ -76,6 +105,19 @@ TEST(SignalTest, OrderDuplicatesAndChangesDuringDispatch) {
     s.remove(&ownerA);
     s.dispatch(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "late"}));
+}
+
+TEST(SignalTest, ASignalDestroyedByItsListenerCallsNoFurtherOne) {
+    auto s = std::make_unique<Signal<const std::string&>>();
+    std::vector<std::string> calls;
+    s->add([&](const std::string& v) {
+        calls.push_back("first " + v);
+        s.reset();
+    });
+    s->add([&](const std::string& v) { calls.push_back("second " + v); });
+    s->dispatch("x");
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first x"}));
 }
 
 struct Node : EventDispatcher {

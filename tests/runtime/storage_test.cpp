@@ -24,14 +24,24 @@ TEST_F(StorageTest, StoredObjectSurvivesANewProcess) {
 }
 
 TEST_F(StorageTest, BrokenFileIsKeptAsideAndStartsEmpty) {
-    ASSERT_TRUE(files::writeAtomically(Paths::inStorage("settings.json"), "{not json"));
-    auto so = StoredObject::getLocal("settings");
-    ASSERT_TRUE(so->loadProblem());
-    EXPECT_TRUE(so->data().isRecord());
-    EXPECT_TRUE(so->data().keys().empty());
-    const QStringList aside = QDir(QString::fromStdString(storageDir())).entryList({"settings.json.broken-*"});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(files::read(storageDir() + "/" + aside[0].toStdString()), "{not json");
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(100000, '}');
+    for (const std::string& content : {std::string("{not json"), deep}) {
+        SCOPED_TRACE(content.substr(0, 20));
+        StoredObject::forgetAll();
+        for (const QString& f : QDir(QString::fromStdString(storageDir())).entryList(QDir::Files))
+            QDir(QString::fromStdString(storageDir())).remove(f);
+        ASSERT_TRUE(files::writeAtomically(Paths::inStorage("settings.json"), content));
+        auto so = StoredObject::getLocal("settings");
+        ASSERT_TRUE(so->loadProblem());
+        EXPECT_NE(so->loadProblem()->find("broken JSON"), std::string::npos);
+        EXPECT_TRUE(so->data().isRecord());
+        EXPECT_TRUE(so->data().keys().empty());
+        const QStringList aside = QDir(QString::fromStdString(storageDir())).entryList({"settings.json.broken-*"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(files::read(storageDir() + "/" + aside[0].toStdString()), content);
+    }
 }
 
 TEST_F(StorageTest, FailedWriteLeavesTheTargetAndSaysWhy) {

@@ -62,6 +62,26 @@ TEST(ValueTest, BrokenJsonIsReportedNotThrown) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(ValueTest, JsonNestedBeyondTheBoundIsRefused) {
+    const auto nested = [](int levels, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += open;
+        s += "0";
+        for (int i = 0; i < levels; ++i) s += close;
+        return s;
+    };
+    std::string error;
+    EXPECT_TRUE(Value::fromJson(nested(Value::kMaxNesting, "[", "]"), &error));
+    EXPECT_TRUE(Value::fromJson(nested(Value::kMaxNesting, "{\"k\":", "}")));
+    EXPECT_FALSE(Value::fromJson(nested(Value::kMaxNesting + 1, "[", "]"), &error));
+    EXPECT_EQ(error, Value::kTooDeep);
+    EXPECT_FALSE(Value::fromJson(nested(100000, "{\"k\":[", "]}")));
+    // Brackets in texts, also after an escaped quote, are no nesting.
+    const std::string inText = "[\"\\\"" + std::string(100, '[') + "\"]";
+    ASSERT_TRUE(Value::fromJson(inText, &error)) << error;
+    EXPECT_EQ(Value::fromJson(inText)->at(0).asText(), "\"" + std::string(100, '['));
+}
+
 TEST(ValueTest, IntConversionWrapsLikeTheRuntime) {
     EXPECT_EQ(Value(3.9).asInt(), 3);
     EXPECT_EQ(Value(-3.9).asInt(), -3);

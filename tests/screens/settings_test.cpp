@@ -119,6 +119,20 @@ TEST_F(SettingsTest, TogglesStoreAndAnswer) {
     EXPECT_EQ(sent[sent.size() - 2], "config_sym CONFIG NOTIFICATION");
 }
 
+TEST_F(SettingsTest, TheSwitchesShowHowTheSettingsStandAndTheClearButtonIsLabelled) {
+    dialog->openSODialog();
+    auto& so = MySharedObject::getInstance();
+    EXPECT_EQ(config()->soundOnOff_btn()->switchState(), so.sound());
+    EXPECT_EQ(config()->notificationOnOff_btn()->switchState(), so.notification());
+    tap(config()->soundOnOff_btn());
+    tap(config()->notificationOnOff_btn());
+    EXPECT_EQ(config()->soundOnOff_btn()->switchState(), so.sound());
+    EXPECT_EQ(config()->notificationOnOff_btn()->switchState(), so.notification());
+    // Only the toggles carry a switch.
+    EXPECT_EQ(config()->updateBtn()->switchState(), std::nullopt);
+    EXPECT_EQ(dialog->clearLabel()->text(), "Einstellungen l\u00f6schen");  // no text of that key here
+}
+
 TEST_F(SettingsTest, UpdateAndSearchButtons) {
     dialog->openSODialog();
     tap(config()->updateBtn());  // labelled "No Connection!"
@@ -134,6 +148,26 @@ TEST(MyListTest, RowFontFollowsTheLanguage) {
     const Row rows[] = {{"ZH", "myZH"}, {"CH", "myZH"}, {"JA", "myZH"}, {"KO", "myKO"},
                         {"HE", "myTH"}, {"TH", "myTH"}, {"GE", "Avenir_Next"}, {"", "Avenir_Next"}};
     for (const auto& r : rows) EXPECT_EQ(myList_sym::fontFor(r.code), r.font) << r.code;
+}
+
+TEST_F(SettingsTest, TheMarkedLanguageIsInSightWhenTheListOpens) {
+    // Fourteen rows of 65 in a view of 260: a mark below the fourth row needs scrolling.
+    auto list = std::make_shared<myList_sym>();
+    stage->addChild(list);
+    std::vector<std::string> names;
+    for (int i = 0; i < 14; ++i) names.push_back("language " + std::to_string(i));
+    for (int n : {0, 5, 13}) {
+        SCOPED_TRACE(n);
+        list->setData(names, "GE");
+        list->select(n);
+        const auto& touch = list->touchList();
+        const double top = n * myList_sym::kRowHeight + touch->scrollOffset();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + myList_sym::kRowHeight, myList_sym::kHeight);
+        // Never scrolled past either end.
+        EXPECT_LE(touch->scrollOffset(), 0);
+        EXPECT_GE(touch->scrollOffset(), myList_sym::kHeight - 14 * myList_sym::kRowHeight);
+    }
 }
 
 TEST_F(SettingsTest, ExitStoresTheLanguageShownOtherWaysStoreNothing) {

@@ -235,6 +235,17 @@ TEST_F(HubTest, TimeoutsGoToTheErrorHandlerThenTheBrokenLinkToMain) {
                                                   "ForMain|TIMEOUT|Verbindung_defekt!" + at}));
 }
 
+TEST_F(HubTest, GivenUpIntensityStepGoesToTheController) {
+    connect({kA});
+    devA->dropAnswers(1);
+    hub().InkrementIntensitaet({kA});
+    advance(2500);
+    const auto unchanged = records(H::kForMain, H::INTENSITYUNCHANGED);
+    ASSERT_EQ(unchanged.size(), 1u);
+    EXPECT_EQ(unchanged[0].get("address").asText(), kA);
+    EXPECT_FALSE(hub().blnIsPending);  // the next step may go
+}
+
 TEST_F(HubTest, BluetoothErrorsArePassedOnUnchanged) {
     connect({kA});
     radio->raiseError("CONNECTION_ERROR", kA, platform::SimError{"ANY", 133, 0});

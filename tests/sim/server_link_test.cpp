@@ -139,6 +139,51 @@ TEST_F(LinkServerTest, ReconnectsAfter15SecondsAndRepeatsTheRegistration) {
     EXPECT_EQ(socketStatus(), Stati::SENDADRESSOK);
 }
 
+TEST_F(LinkServerTest, ASlowReconnectionRegistersAgainOnlyAfterTheConnect) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    net.setConnectDelay(800);  // longer than the registration's 500 ms delay
+    advance(15000 + 500);
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    advance(300);
+    ASSERT_TRUE(link->isConnected());
+    advance(500 + 500 + 2000);  // address timer, pacing, the server's answers
+    EXPECT_EQ(countReceived("rnd"), 2u);
+    EXPECT_EQ(countReceived("address"), 2u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+    // Frames after it are under the device vector the server took with the "rnd".
+    EXPECT_TRUE(link->sendComplianceData("after the reconnection"));
+    advance(1000);
+    ASSERT_EQ(countReceived("compliance"), 1u);
+    EXPECT_EQ(server->received().back().daten, "after the reconnection");
+
+    // A close before the repeat is made: the next connection makes it, once.
+    server->dropConnections();
+    runDue();
+    net.setConnectDelay(0);
+    advance(15000);
+    ASSERT_TRUE(link->isConnected());
+    server->dropConnections();
+    runDue();
+    advance(15000 + 500 + 500 + 2000);
+    EXPECT_EQ(countReceived("rnd"), 3u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+}
+
+TEST_F(LinkServerTest, ARegistrationWhileConnectingIsMadeOnceConnected) {
+    net.setConnectDelay(800);
+    makeLink();
+    EXPECT_FALSE(link->sentAdress(kDeviceA, installedDoc, installed, kRandomA));
+    advance(800);
+    ASSERT_TRUE(link->isConnected());
+    advance(500 + 500 + 2000);
+    EXPECT_EQ(countReceived("rnd"), 1u);
+    EXPECT_EQ(countReceived("address"), 1u);
+    EXPECT_TRUE(Stati::getInstance().rndStatusConfirmed());
+}
+
 TEST_F(LinkServerTest, ACloseAndAnIOErrorInARowReconnectOnce) {
     connectAndRegister();
     server->dropConnections();
@@ -266,6 +311,57 @@ TEST_F(LinkServerTest, OutXmlAddressAndAcceptUpdateBeforeAPassedHandshakeAreIgno
     EXPECT_TRUE(server->received().empty());
 }
 
+TEST_F(LinkServerTest, TheServerTakesComplianceOnlyFromARegisteredDeviceAndRegistersNoZeroAddress) {
+    // A peer of its own, to send what the app never would.
+    auto peer = net.makeSocket();
+    peer->connect(kServerHost, 3000);
+    runDue();
+    ASSERT_TRUE(peer->isConnected());
+    FrameCipher cipher(LinkSettings::kDefaultKey, LinkSettings::kDefaultVector);
+    const auto send = [&](const std::string& name, const std::string& daten) {
+        ASSERT_TRUE(peer->write(cipher.encrypt(link::recordJson(name, daten, ""))));
+        runDue();
+    };
+    const auto linesWith = [this](const std::string& text) {
+        return std::count_if(serverLines.begin(), serverLines.end(),
+                             [&text](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    send("compliance", "before the handshake");
+    send("rnd", kRandomA);
+    cipher.setVector(cutDigest(kRandomA));
+    send("compliance", "before the registration");
+    send("address", "");
+    send("address", "00:00:00:00:00:00");
+    send("compliance", "after a zero address");
+    EXPECT_EQ(linesWith("without a registration; refused"), 3);
+    EXPECT_EQ(linesWith("registration of no device address"), 2);
+    EXPECT_TRUE(server->complianceRecords().empty());
+
+    send("address", kDeviceA);
+    send("compliance", "registered");
+    EXPECT_EQ(server->complianceRecords(), (std::vector<std::string>{"registered"}));
+}
+
+TEST_F(LinkServerTest, EveryTextKeyTheServerSendsHasATextInEveryLanguageOfTheShippedCatalogue) {
+    pugi::xml_document shipped;
+    ASSERT_TRUE(shipped.load_file((sourceDir() + "/assets/progs.xml").c_str()));
+    const pugi::xml_node languages = shipped.document_element().child("knotenSprache");
+    const sim::SimServerOptions defaults;
+    for (const std::string& key : {defaults.keyAcceptedText, defaults.keyRefusedText}) {
+        SCOPED_TRACE(key);
+        const pugi::xml_node row =
+            shipped.document_element().find_child([&key](pugi::xml_node n) { return key == n.child_value("KEY"); });
+        ASSERT_TRUE(row);
+        int texts = 0;
+        for (pugi::xml_node lang = languages.first_child(); lang; lang = lang.next_sibling()) {
+            if (std::string(lang.name()) == "KEY") continue;
+            EXPECT_STRNE(row.child_value(lang.name()), "") << lang.name();
+            ++texts;
+        }
+        EXPECT_EQ(texts, 14);
+    }
+}
+
 TEST_F(LinkServerTest, NotesAreEchoedAndShownAsPlainText) {
     connectAndRegister();
     const std::string note = "<b>Termin</b> morgen \xC3\xBC";
@@ -324,6 +420,38 @@ TEST_F(LinkServerTest, TheAppsDialogHandedTwiceAnswersOnce) {
     EXPECT_TRUE(dialog->visible());
     EXPECT_EQ(dialog->NOTEOK, "alertSentNote");
     EXPECT_EQ(alert.shown, 0);
+}
+
+TEST_F(LinkServerTest, ADialogThatGoesIsNoLongerUsed) {
+    connectAndRegister();
+    const auto noteAndCountWarnings = [this] {
+        traceLines.clear();
+        server->sendNote("Hallo");
+        advance(1000);
+        return std::count_if(traceLines.begin(), traceLines.end(), [](const std::string& l) {
+            return l.find("no alert dialog to show") != std::string::npos;
+        });
+    };
+    // Held by a shared pointer: its going is seen without a word.
+    auto shared = std::make_shared<alert_sym>();
+    link->setAlert_mc(shared.get());
+    shared.reset();
+    EXPECT_EQ(noteAndCountWarnings(), 1);
+    // Held otherwise: the owner says so.
+    auto owned = std::make_unique<alert_sym>();
+    link->setAlert_mc(owned.get());
+    EXPECT_EQ(noteAndCountWarnings(), 0);
+    EXPECT_TRUE(owned->visible());
+    link->setAlert_mc(nullptr);
+    owned.reset();
+    EXPECT_EQ(noteAndCountWarnings(), 1);
+    // A dialog of the link's own interface.
+    link->setAlertDialog(&alert);
+    EXPECT_EQ(noteAndCountWarnings(), 0);
+    EXPECT_EQ(alert.shown, 1);
+    link->setAlertDialog(nullptr);
+    EXPECT_EQ(noteAndCountWarnings(), 1);
+    EXPECT_EQ(alert.shown, 1);
 }
 
 TEST_F(LinkServerTest, TraceTextsLeaveOnceAfterTheLastCall) {

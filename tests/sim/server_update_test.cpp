@@ -164,6 +164,29 @@ TEST_F(UpdateTest, DataThatCannotBeExpandedOrIsTooLargeEndsAsTheSameVersion) {
     EXPECT_TRUE(link->isConnected());
 }
 
+TEST_F(UpdateTest, ACatalogueWithAWrongTagIsNeverOffered) {
+    std::string wrong = makeCatalogue("9.0.0.0");
+    const auto tagAt = wrong.find("<tag>") + 5;
+    wrong[tagAt] = wrong[tagAt] == 'A' ? 'B' : 'A';
+    offer("wrong.xml", wrong);
+    std::string untagged = makeCatalogue("8.0.0.0");
+    untagged.erase(untagged.find("<tag>") + 5, 24);
+    offer("untagged.xml", untagged);
+    EXPECT_FALSE(server->newestCatalogue());
+    EXPECT_EQ(std::count(serverLines.begin(), serverLines.end(), "catalogue wrong.xml has a wrong tag; refused"), 1);
+    EXPECT_EQ(std::count(serverLines.begin(), serverLines.end(), "catalogue untagged.xml has a wrong tag; refused"), 1);
+
+    offer("right.xml", makeCatalogue("1.4.0.0"));
+    const auto newest = server->newestCatalogue();
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->file, "right.xml");
+    connectAndRegister();
+    EXPECT_TRUE(link->aktiviereUpdate());
+    advance(5000);
+    EXPECT_EQ(link::versionOf(link->installedCatalogue()), "1.3.0.2");
+    EXPECT_NE(alert.text.find("1.4.0.0"), std::string::npos) << alert.text;
+}
+
 TEST_F(UpdateTest, TheWatchdogShowsTheTimeOutAlertAndItsCancelEndsTheUpdate) {
     connectAndRegister();
     server->ignoreUpdateRequests = true;
@@ -179,6 +202,16 @@ TEST_F(UpdateTest, TheWatchdogShowsTheTimeOutAlertAndItsCancelEndsTheUpdate) {
     advance(1000);
     EXPECT_TRUE(sawSignal("FromKvtSocket|SOCKET|UpdateCancel!"));
     EXPECT_EQ(countReceived("UPDATE CANCEL"), 1u);
+}
+
+TEST_F(UpdateTest, AnUpdateAskedForWhileClosedAnswersNotConnectedAndStartsNoWatchdog) {
+    connectAndRegister();
+    server->dropConnections();
+    runDue();
+    EXPECT_FALSE(link->aktiviereUpdate());
+    advance(61000);
+    EXPECT_EQ(alert.shown, 0);
+    EXPECT_EQ(countReceived("aktiviereUpdate"), 0u);
 }
 
 TEST_F(UpdateTest, TheSettingsAskForTheSchemaAndGetTheirAnswerOnConfigSym) {

@@ -8,6 +8,19 @@
 
 namespace mivra::art {
 
+double contrastRatio(std::uint32_t a, std::uint32_t b) {
+    auto luminance = [](std::uint32_t rgb) {
+        auto channel = [](std::uint32_t c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) +
+               0.0722 * channel(rgb & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 double legibleSize(double size) { return std::max(size, kMinTextSize); }
 
 TextFormat textFormat(const std::string& font, double size, std::uint32_t color, TextFormat::Align align) {

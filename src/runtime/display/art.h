@@ -52,6 +52,13 @@ inline constexpr const char* kFontHeavy = "AvenirHeavy";
 inline constexpr double kTouchTarget = 64;  // smallest pressable area, each side
 inline constexpr double kIconStroke = 2.5;  // line icons, round caps
 
+// ---- legibility
+// The contrast ratio of two colours as the web's accessibility guidelines define it:
+// (L1 + 0.05) / (L2 + 0.05) of their relative luminances, lighter over darker, 1 to 21.
+double contrastRatio(std::uint32_t a, std::uint32_t b);
+// The least contrast for text that a patient must read (body and caption sizes).
+inline constexpr double kMinTextContrast = 4.5;
+
 // `size`, raised to kMinTextSize when smaller.
 double legibleSize(double size);
 

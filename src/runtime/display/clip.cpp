@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/display/stage.h"
+
 namespace mivra {
 
 Clip::Clip(int totalFrames) : totalFrames_(std::max(1, totalFrames)) {}
@@ -47,9 +49,14 @@ bool Clip::gotoAndStop(int frame) {
 
 bool Clip::gotoAndStop(const std::string& label) { return gotoAndStop(frameOfLabel(label)); }
 
+void Clip::play() {
+    playing_ = true;
+    Stage::requestFrames();
+}
+
 bool Clip::gotoAndPlay(int frame) {
     if (frame < 1 || frame > totalFrames_) return false;
-    playing_ = true;
+    play();
     if (frame != frame_) enter(frame);
     return true;
 }

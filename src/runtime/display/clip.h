@@ -13,7 +13,8 @@
 // it joined the stage: after its constructor and after "addedToStage".
 //
 // gotoAndStop / gotoAndPlay to another frame show it and run its script at once; to
-// the current frame they change nothing but the playing state.
+// the current frame they change nothing but the playing state. Playing wakes the
+// stage's ticks (Stage::requestFrames).
 
 #include <functional>
 #include <map>
@@ -45,7 +46,7 @@ public:
     bool gotoAndStop(const std::string& label);
     bool gotoAndPlay(int frame);
     bool gotoAndPlay(const std::string& label);
-    void play() { playing_ = true; }
+    void play();
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
     void nextFrame();

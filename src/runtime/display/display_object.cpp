@@ -143,6 +143,10 @@ EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
 std::shared_ptr<void> DisplayObject::retainForDispatch() { return weak_from_this().lock(); }
 
+void DisplayObject::listenerAdded(const std::string& type) {
+    if (type == DisplayEvent::ENTER_FRAME) Stage::requestFrames();
+}
+
 void DisplayObject::notifyStage(bool added) {
     const auto keep = weak_from_this().lock();
     if (added) {
@@ -182,7 +186,10 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     index = std::min(index, numChildren());  // a listener of the removal may have changed us
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
-    if (stage() && !child->onStage_) child->notifyStage(true);
+    if (stage() && !child->onStage_) {
+        child->notifyStage(true);
+        Stage::requestFrames();  // its clips want their first frame
+    }
     return child;
 }
 

@@ -153,6 +153,8 @@ public:
 
 protected:
     std::shared_ptr<void> retainForDispatch() override;
+    // An "enterFrame" listener makes the stage tick again.
+    void listenerAdded(const std::string& type) override;
 
     // Called when the object joins and leaves the stage's tree (after the events).
     virtual void onStageChanged() {}

@@ -31,11 +31,12 @@ const Table& builtIn() {
         {"Avenir_Next_Medium", {kLatin, QFont::Medium}},
         {"AvenirHeavy", {kLatin, QFont::Black}},
         // Chinese (traditional and simplified) and Japanese.
-        {"myZH", {{"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans"}, QFont::Normal}},
-        {"myKO", {{"Noto Sans CJK KR", "Noto Sans"}, QFont::Normal}},
+        // The language fonts come in regular and bold: a medium or heavy title takes the bold.
+        {"myZH", {{"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans"}, QFont::Normal, QFont::Bold}},
+        {"myKO", {{"Noto Sans CJK KR", "Noto Sans"}, QFont::Normal, QFont::Bold}},
         // Thai and Hebrew, with Latin for the digits and names between them.
-        {"myTH", {{"Noto Sans", "Noto Sans Thai", "Noto Sans Hebrew", "Loma", "DejaVu Sans"}, QFont::Normal}},
-        {"Microsoft YaHei UI Regular", {{"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans"}, QFont::Normal}},
+        {"myTH", {{"Noto Sans", "Noto Sans Thai", "Noto Sans Hebrew", "Loma", "DejaVu Sans"}, QFont::Normal, QFont::Bold}},
+        {"Microsoft YaHei UI Regular", {{"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans"}, QFont::Normal, QFont::Bold}},
     };
     return t;
 }
@@ -65,6 +66,8 @@ std::optional<Table> readTable(const std::string& path) {
         }
         const int weight = entry.contains("weight") && entry["weight"].is_number_integer() ? entry["weight"].get<int>() : 400;
         face.weight = std::clamp(weight, 100, 900);
+        if (entry.contains("heavier") && entry["heavier"].is_number_integer())
+            face.heavier = std::clamp(entry["heavier"].get<int>(), 100, 900);
         t.emplace_back(name, std::move(face));
     }
     return t;
@@ -109,7 +112,7 @@ FontFace face(const std::string& name) {
     return t.front().second;
 }
 
-QFont font(const std::string& name, double pixelSize, bool bold, bool italic) {
+QFont font(const std::string& name, double pixelSize, bool bold, bool italic, int askedWeight) {
     const FontFace f = face(name);
     QFont q;
     q.setFamilies(f.families);
@@ -117,7 +120,9 @@ QFont font(const std::string& name, double pixelSize, bool bold, bool italic) {
     // a screen can show, and one that is not a number is the least.
     const double size = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, kMaxPixelSize) : 1.0;
     q.setPixelSize(static_cast<int>(size + 0.5));
-    q.setWeight(bold ? QFont::Weight(std::max<int>(f.weight, QFont::Bold)) : QFont::Weight(f.weight));
+    int weight = f.weight;
+    if (askedWeight > f.weight) weight = f.heavier > 0 ? f.heavier : std::clamp(askedWeight, 100, 900);
+    q.setWeight(bold ? QFont::Weight(std::max<int>(weight, QFont::Bold)) : QFont::Weight(weight));
     q.setItalic(italic);
     q.setStyleStrategy(QFont::PreferAntialias);
     q.setHintingPreference(QFont::PreferNoHinting);

@@ -3,7 +3,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "runtime/display/art.h"
 #include "runtime/display/stage.h"
 
 namespace mivra::render {
@@ -96,11 +98,12 @@ QPointF deviceToStage(QPointF p, QSizeF device) {
     return QPointF((p.x() - r.x()) / scale, (p.y() - r.y()) / scale);
 }
 
-QImage stage(const Stage& s, QSize size, QColor letterbox) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+namespace {
+// The stage letterboxed into img (which keeps its size).
+void drawStage(const Stage& s, QImage& img, QColor letterbox) {
     img.fill(letterbox);
-    const QRectF r = fitRect(QSizeF(size));
-    if (r.isEmpty()) return img;
+    const QRectF r = fitRect(QSizeF(img.size()));
+    if (r.isEmpty()) return;
     QPainter painter(&img);
     painter.fillRect(r, QColor(QRgb(0xFF000000u | s.color())));
     painter.setClipRect(r);
@@ -108,7 +111,93 @@ QImage stage(const Stage& s, QSize size, QColor letterbox) {
     t.translate(r.x(), r.y());
     t.scale(r.width() / Stage::kWidth, r.height() / Stage::kHeight);
     paint(s, painter, t);
+}
+}  // namespace
+
+QImage stage(const Stage& s, QSize size, QColor letterbox) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    drawStage(s, img, letterbox);
     return img;
+}
+
+QRect changedArea(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return b.rect();
+    const int h = b.height(), w = b.width();
+    const auto rowBytes = static_cast<std::size_t>(b.bytesPerLine());
+    auto rowDiffers = [&](int y) { return std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0; };
+    int top = 0;
+    while (top < h && !rowDiffers(top)) ++top;
+    if (top == h) return {};
+    int bottom = h - 1;
+    while (bottom > top && !rowDiffers(bottom)) --bottom;
+    // Columns: 32-bit pixels (the formats the view draws in).
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* pa = reinterpret_cast<const std::uint32_t*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const std::uint32_t*>(b.constScanLine(y));
+        int x = 0;
+        while (x < left && pa[x] == pb[x]) ++x;
+        left = std::min(left, x);
+        int xr = w - 1;
+        while (xr > right && pa[xr] == pb[xr]) --xr;
+        right = std::max(right, xr);
+    }
+    if (right < left) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+StageView::StageView(std::shared_ptr<const Stage> stage, Loop& loop) : stage_(std::move(stage)), loop_(loop) {
+    loop_.setAfterTask([this](TaskId id) {
+        if (pending_ != 0 && id == pending_) {
+            pending_ = 0;  // the redraw itself changes nothing
+            return;
+        }
+        changed();
+    });
+}
+
+StageView::~StageView() {
+    loop_.setAfterTask(nullptr);
+    if (pending_) loop_.cancel(pending_);
+}
+
+void StageView::setSize(QSize size) {
+    if (size == front_.size()) return;
+    front_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    back_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    whole_ = true;
+    changed();
+}
+
+void StageView::setShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (shown_) {
+        whole_ = true;
+        changed();
+    }
+}
+
+void StageView::changed() {
+    if (pending_ || !shown_ || front_.isNull()) {
+        if (!shown_ || front_.isNull()) whole_ = true;
+        return;
+    }
+    // At most one redraw a frame interval: a burst of work shows as one frame.
+    // pending_ stays set until the loop's observer has seen this task end.
+    pending_ = loop_.schedule(1000.0 / stage_->frameRate(), [this] { redraw(); });
+}
+
+QRect StageView::redraw() {
+    if (!shown_ || front_.isNull()) return {};
+    drawStage(*stage_, back_, Qt::black);
+    const QRect area = whole_ ? back_.rect() : changedArea(front_, back_);
+    whole_ = false;
+    std::swap(front_, back_);
+    if (area.isEmpty()) return area;
+    ++repaints_;
+    if (onRedrawn) onRedrawn(area);
+    return area;
 }
 
 QImage object(const DisplayObject& obj, double scale) {
@@ -125,6 +214,34 @@ QImage object(const DisplayObject& obj, double scale) {
     if (const DisplayObject* p = obj.parent()) parentToStage = p->transformToStage();
     paint(obj, painter, parentToStage * stageToImage);
     return img;
+}
+
+int standingOut(const QImage& picture, const QImage& ground) {
+    if (picture.size() != ground.size()) return picture.width() * picture.height();
+    const QImage a = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = ground.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (pa[x] == pb[x]) continue;
+            // Transparent pixels count as what lies under them: nothing, black.
+            auto opaque = [](QRgb c) {
+                const int al = qAlpha(c);
+                return static_cast<std::uint32_t>(qRed(c) * al / 255) << 16 |
+                       static_cast<std::uint32_t>(qGreen(c) * al / 255) << 8 |
+                       static_cast<std::uint32_t>(qBlue(c) * al / 255);
+            };
+            const std::uint32_t ca = opaque(pa[x]), cb = opaque(pb[x]);
+            int apart = 0;
+            for (int shift : {16, 8, 0})
+                apart = std::max(apart, std::abs(static_cast<int>((ca >> shift) & 0xFF) -
+                                                 static_cast<int>((cb >> shift) & 0xFF)));
+            if (apart >= 48 || art::contrastRatio(ca, cb) >= 1.5) ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace mivra::render

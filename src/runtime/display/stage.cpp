@@ -5,10 +5,17 @@
 #include "runtime/display/clip.h"
 #include "runtime/display/display_events.h"
 #include "runtime/display/text_field.h"
+#include "runtime/display/tween.h"
 
 namespace mivra {
 
 namespace {
+// The stages alive, for requestFrames (one in the app; tests make several).
+std::vector<Stage*>& liveStages() {
+    static std::vector<Stage*> stages;
+    return stages;
+}
+
 bool insideMask(const DisplayObject& o, QPointF stagePoint) {
     const auto& m = o.mask();
     return !m || m->shapePath().contains(m->globalToLocal(stagePoint));
@@ -45,9 +52,11 @@ DisplayObject* pick(DisplayObject& o, QPointF p) {
 Stage::Stage() {
     setName("root1");
     onStage_ = true;
+    liveStages().push_back(this);
 }
 
 Stage::~Stage() {
+    std::erase(liveStages(), this);
     // The tree goes with the stage; what survives it (held elsewhere) is off the stage
     // now and will hear "addedToStage" when it joins another.
     for (const auto& child : children()) clearOnStage(*child);
@@ -68,16 +77,27 @@ void Stage::setFrameRate(double fps) {
 void Stage::start() {
     if (!timer_) {
         timer_ = std::make_unique<Timer>(1000.0 / frameRate_, 0);
-        timer_->tick.add([this](int) { tick(); });
+        timer_->tick.add([this](int) {
+            tick();
+            if (started_ && !needsFrames()) timer_->stop();
+        });
     }
+    started_ = true;
+    // The first tick decides whether more are needed.
     timer_->start();
 }
 
 void Stage::stop() {
+    started_ = false;
     if (timer_) timer_->stop();
 }
 
 bool Stage::ticking() const { return timer_ && timer_->running(); }
+
+void Stage::requestFrames() {
+    for (Stage* s : liveStages())
+        if (s->started_ && s->timer_) s->timer_->start();
+}
 
 namespace {
 void collect(const DisplayObjectPtr& o, std::vector<DisplayObjectPtr>& out) {
@@ -85,7 +105,20 @@ void collect(const DisplayObjectPtr& o, std::vector<DisplayObjectPtr>& out) {
     if (auto* c = dynamic_cast<Container*>(o.get()))
         for (const auto& child : c->children()) collect(child, out);
 }
+
+bool wantsFrames(const DisplayObject& o) {
+    if (o.hasEventListener(DisplayEvent::ENTER_FRAME)) return true;
+    if (const auto* clip = dynamic_cast<const Clip*>(&o);
+        clip && (!clip->hadFirstFrame() || (clip->isPlaying() && clip->totalFrames() > 1)))
+        return true;
+    if (const auto* c = dynamic_cast<const Container*>(&o))
+        for (const auto& child : c->children())
+            if (wantsFrames(*child)) return true;
+    return false;
+}
 }  // namespace
+
+bool Stage::needsFrames() const { return Tween::anyRunning() || wantsFrames(*this); }
 
 void Stage::tick() {
     ++ticks_;

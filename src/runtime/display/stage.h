@@ -2,8 +2,14 @@
 // The stage: the root of the display tree, 480 x 800 units, portrait.
 //
 // The stage ticks at its frame rate on the current loop (a runtime Timer); each tick
-// runs Clip's frame order (see clip.h). start() begins ticking, tick() runs one tick
-// by hand (tests step with it or by advancing the virtual clock after start()).
+// runs Clip's frame order (see clip.h). start() lets it tick, tick() runs one tick by
+// hand (tests step with it or by advancing the virtual clock after start()).
+//
+// A started stage ticks only while something needs frames: an "enterFrame" listener on
+// the tree, a playing clip with more than one frame, a clip waiting for its first frame,
+// or a running tween. What may start needing them wakes the stages (requestFrames); a
+// tick after which nothing needs frames halts the timer, so a still screen costs no
+// wake-ups at all.
 //
 // Pointer input comes in stage units through pointerDown / pointerMove / pointerUp
 // (the window maps mouse and touch to them; tests call them directly). A press goes
@@ -45,12 +51,18 @@ public:
     std::uint32_t color() const { return color_; }
     void setColor(std::uint32_t rgb) { color_ = rgb & 0xFFFFFFu; }
 
-    // Frame ticks on the loop; stop() halts them.
+    // Frame ticks on the loop while something needs them; stop() halts them.
     void start();
     void stop();
+    bool started() const { return started_; }
+    // The frame timer runs now.
     bool ticking() const;
     void tick();
     int tickCount() const { return ticks_; }
+    bool needsFrames() const;
+    // Something may need frames now (a tween started, a clip plays, an object joined a
+    // stage or listens for "enterFrame"): every started stage ticks again, at least once.
+    static void requestFrames();
 
     // Pointer input in stage units.
     void pointerDown(double x, double y);
@@ -100,6 +112,7 @@ private:
     void release(double x, double y, bool mayTap);
 
     double frameRate_ = kDefaultFrameRate;
+    bool started_ = false;
     std::uint32_t color_ = 0xF4F7F8;
     std::unique_ptr<Timer> timer_;
     int ticks_ = 0;

@@ -187,15 +187,17 @@ void TextField::setHtmlText(const std::string& html) {
         return countedUnits;
     };
     auto openSpan = [&] {
-        // A new stretch starts whenever the style changes.
+        // A new stretch starts whenever the style changes; a stretch of the same style right
+        // before it goes on instead, so neighbouring tags of one style make one stretch.
         Span s;
         s.start = utf16Length();
         s.bold = bold > 0;
         s.italic = italic > 0;
         s.underline = underline > 0;
         if (!colors.empty()) s.color = colors.back();
-        if (!spans.empty() && spans.back().length == 0) spans.back() = s;
-        else spans.push_back(s);
+        if (!spans.empty() && spans.back().length == 0) spans.pop_back();
+        if (!spans.empty() && sameStyle(spans.back(), s) && spans.back().start + spans.back().length == s.start) return;
+        spans.push_back(s);
     };
     auto closeSpan = [&] {
         if (!spans.empty()) spans.back().length = utf16Length() - spans.back().start;
@@ -290,10 +292,36 @@ void TextField::setHtmlText(const std::string& html) {
     std::erase_if(spans, [](const Span& s) {
         return s.length <= 0 || (!s.bold && !s.italic && !s.underline && !s.color);
     });
+    capShownText(out, spans);
     text_ = std::move(out);
     spans_ = std::move(spans);
     format_ = fieldFormat;
     relayout();
+}
+
+bool TextField::sameStyle(const Span& a, const Span& b) {
+    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.color == b.color;
+}
+
+void TextField::capShownText(std::string& text, std::vector<Span>& spans) {
+    // Laying out costs about stretches × lines: the text is cut where it passes either cap.
+    int cut = kMaxShownUnits;
+    if (spans.size() > kMaxStretches) cut = std::min(cut, spans[kMaxStretches].start);
+    std::size_t bytes = 0;
+    int units = 0;
+    while (bytes < text.size()) {
+        const auto b = static_cast<unsigned char>(text[bytes]);
+        const int width = b >= 0xF0 ? 2 : 1;
+        if (units + width > cut) break;
+        units += width;
+        do ++bytes;
+        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80);
+    }
+    if (bytes == text.size()) return;
+    qWarning("text field: text of %zu bytes cut to %zu bytes (%zu stretches)", text.size(), bytes, spans.size());
+    text.resize(bytes);
+    std::erase_if(spans, [units](const Span& s) { return s.start >= units; });
+    for (Span& s : spans) s.length = std::min(s.length, units - s.start);
 }
 
 std::string TextField::htmlText() const { return escapeHtml(text_); }
@@ -336,7 +364,7 @@ void TextField::setHeight(double h) {
 
 QFont TextField::qfont() const {
     QFont f = Fonts::font(format_.font.value_or("Avenir_Next"), format_.size.value_or(12), format_.bold.value_or(false),
-                          format_.italic.value_or(false));
+                          format_.italic.value_or(false), askedWeight_);
     if (format_.letterSpacing && *format_.letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *format_.letterSpacing);
     return f;
@@ -384,7 +412,17 @@ void TextField::layoutInto(QTextLayout& layout, double lineWidth) const {
     layout.endLayout();
 }
 
+const QTextLayout& TextField::drawnLayout() const {
+    if (!drawn_ || drawnPassword_ != password_) {
+        drawn_ = std::make_shared<QTextLayout>();
+        drawnPassword_ = password_;
+        layoutInto(*drawn_, boxW_ - 2 * kGutter);
+    }
+    return *drawn_;
+}
+
 void TextField::relayout() {
+    drawn_.reset();
     const int oldScroll = scrollV_, oldMax = maxScrollV();
     QTextLayout layout;
     layoutInto(layout, wordWrap_ ? boxW_ - 2 * kGutter : kUnbounded);
@@ -508,8 +546,7 @@ void TextField::paintContent(QPainter& painter) const {
     if (!text_.empty()) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        QTextLayout layout;
-        layoutInto(layout, wordWrap_ ? boxW_ - 2 * kGutter : boxW_ - 2 * kGutter);
+        const QTextLayout& layout = drawnLayout();
         const double scrollTop =
             lineTops_.empty() ? 0 : lineTops_[static_cast<std::size_t>(std::min<int>(scrollV_, lineTops_.size()) - 1)];
         painter.setPen(QColor(QRgb(0xFF000000u | format_.color.value_or(0))));
@@ -520,8 +557,7 @@ void TextField::paintContent(QPainter& painter) const {
     if (type_ == Type::Input) {
         // The caret of the focused input field, after the last character.
         if (const Stage* s = stage(); s && s->focus() == this) {
-            QTextLayout layout;
-            layoutInto(layout, boxW_ - 2 * kGutter);
+            const QTextLayout& layout = drawnLayout();
             if (layout.lineCount() > 0) {
                 const QTextLine last = layout.lineAt(layout.lineCount() - 1);
                 const double scrollTop = lineTops_.empty() ? 0 : lineTops_[static_cast<std::size_t>(

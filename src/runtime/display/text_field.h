@@ -11,10 +11,13 @@
 // htmlText takes a restricted subset and loads nothing: <b>, <i>, <u>, <br>, <p>,
 // <font color=.. size=.. face=..> (a colour for its own stretch; the first font tag's size
 // and face for the whole field), <a> (its text only), and the entities &amp; &lt; &gt; &quot; &apos; &nbsp;
-// and &#N;. Every other tag, <img> included, is dropped with its attributes.
+// and &#N;. Every other tag, <img> included, is dropped with its attributes. Neighbouring
+// tags of one style make one stretch; text beyond kMaxShownUnits or beyond the first
+// kMaxStretches styled stretches is cut off (with a warning), which no help text reaches.
 
 #include <QFont>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +85,11 @@ public:
     void setAutoSize(AutoSize a);
     bool embedFonts() const { return embedFonts_; }
     void setEmbedFonts(bool v) { embedFonts_ = v; }
+    // The weight of the face the field was asked for before its font was swapped for a
+    // language's (100..900; 0: none): a language font then shows it as its heavier weight.
+    // Not part of the format.
+    int askedWeight() const { return askedWeight_; }
+    void setAskedWeight(int weight) { askedWeight_ = weight; }
     bool selectable() const { return selectable_; }
     void setSelectable(bool v) { selectable_ = v; }
     bool border() const { return border_; }
@@ -147,6 +155,11 @@ public:
 
     // Gutter between the box and the text, in units, on every side.
     static constexpr double kGutter = 2;
+    // Caps of what htmlText shows: UTF-16 units of text, and styled stretches.
+    static constexpr int kMaxShownUnits = 32 * 1024;
+    static constexpr std::size_t kMaxStretches = 512;
+    // The styled stretches of the text set by htmlText.
+    std::size_t stretchCount() const { return spans_.size(); }
 
 private:
     void relayout();
@@ -161,6 +174,11 @@ private:
         std::optional<std::uint32_t> color;
     };
     void layoutInto(QTextLayout& layout, double lineWidth) const;
+    // The layout paintContent draws, made once and kept until the text, its format or the
+    // box change (relayout drops it), or the password display is switched.
+    const QTextLayout& drawnLayout() const;
+    static bool sameStyle(const Span& a, const Span& b);
+    static void capShownText(std::string& text, std::vector<Span>& spans);
 
     std::string text_;
     std::vector<Span> spans_;
@@ -171,6 +189,7 @@ private:
     bool multiline_ = false, wordWrap_ = false;
     AutoSize autoSize_ = AutoSize::None;
     bool embedFonts_ = false, selectable_ = true, border_ = false, background_ = false, password_ = false;
+    int askedWeight_ = 0;
     std::uint32_t borderColor_ = 0, backgroundColor_ = 0xFFFFFF;
     int maxChars_ = 0;
     std::string restrict_;
@@ -180,6 +199,8 @@ private:
     // Measured lines: heights in units and the total text size, refreshed on change.
     std::vector<double> lineTops_, lineHeights_;
     double textW_ = 0, textH_ = 0;
+    mutable std::shared_ptr<QTextLayout> drawn_;  // shared_ptr: QTextLayout is only declared here
+    mutable bool drawnPassword_ = false;
 };
 
 }  // namespace mivra

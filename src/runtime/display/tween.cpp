@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "runtime/display/stage.h"
 
 namespace mivra {
 
@@ -38,6 +41,19 @@ double bounceIn(double t) { return 1 - bounceOut(1 - t); }
 double bounceInOut(double t) { return t < 0.5 ? bounceIn(2 * t) / 2 : 0.5 + bounceOut(2 * t - 1) / 2; }
 }  // namespace Easing
 
+namespace {
+std::vector<const Tween*>& liveTweens() {
+    static std::vector<const Tween*> tweens;
+    return tweens;
+}
+}  // namespace
+
+bool Tween::anyRunning() {
+    for (const Tween* t : liveTweens())
+        if (t->running()) return true;
+    return false;
+}
+
 Tween::Tween(const DisplayObjectPtr& target, Property property, Easing::Function easing, double from, double to,
              double durationMs)
     : target_(target),
@@ -47,11 +63,15 @@ Tween::Tween(const DisplayObjectPtr& target, Property property, Easing::Function
       to_(to),
       duration_(std::max(0.0, durationMs)),
       value_(from) {
+    liveTweens().push_back(this);
     apply(from_);
     start();
 }
 
-Tween::~Tween() { *alive_ = false; }
+Tween::~Tween() {
+    *alive_ = false;
+    std::erase(liveTweens(), this);
+}
 
 double Tween::get(const DisplayObject& o, Property p) {
     switch (p) {
@@ -91,6 +111,7 @@ void Tween::start() {
         timer_->tick.add([this](int) { step(); });
     }
     timer_->start();
+    Stage::requestFrames();
 }
 
 void Tween::stop() {

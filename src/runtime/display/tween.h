@@ -62,6 +62,9 @@ public:
     double finish() const { return to_; }
     Property property() const { return property_; }
 
+    // Some tween is running (the stage ticks meanwhile, see Stage::needsFrames).
+    static bool anyRunning();
+
     static double get(const DisplayObject& obj, Property p);
     static void set(DisplayObject& obj, Property p, double v);
 

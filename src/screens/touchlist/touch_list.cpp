@@ -184,6 +184,17 @@ void TouchList::setListPosition(int n) {
     if (list_) list_->setY(-kStepPerPosition * n);
 }
 
+void TouchList::scrollToListItem(int index) {
+    if (!list_ || index < 0 || index >= static_cast<int>(rows_.size())) return;
+    auto row = std::dynamic_pointer_cast<DisplayObject>(rows_[static_cast<std::size_t>(index)]);
+    if (!row) return;
+    const double rowHeight = rows_[static_cast<std::size_t>(index)]->itemHeight();
+    const double wanted = -(row->y() - (listHeight_ - rowHeight) / 2);
+    const double lowest = std::min(0.0, listHeight_ - scrollListHeight_);
+    list_->setY(std::clamp(wanted, lowest, 0.0));
+    placeScrollBar();
+}
+
 void TouchList::onPress(Event& e) {
     if (pressed_ || !list_) return;
     auto* me = dynamic_cast<MouseEvent*>(&e);

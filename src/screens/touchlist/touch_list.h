@@ -43,6 +43,9 @@ public:
     void removeListItem(int index);
     // Scroll offset -50 x n, whatever the rows' heights.
     void setListPosition(int n);
+    // Scrolls so that the row at the index (in the order added) stands in the middle of
+    // the view, or as near it as the list's ends allow; an index with no row does nothing.
+    void scrollToListItem(int index);
 
     int length() const { return length_; }
     double listWidth() const { return listWidth_; }

@@ -149,9 +149,13 @@ void ScrollBar::redraw() {
 
     auto& t = track_->graphics();
     t.clear();
-    art::hitArea(t, track);
-    art::card(t, QRectF((w_ - kTrackLine) / 2, track.top(), kTrackLine, track.height()),
-              on ? art::kDivider : art::kBackground, kTrackLine / 2);
+    // A bar with nothing to scroll draws no track: beside text that fits, a track would
+    // only suggest more text on any background it stands on.
+    if (on) {
+        art::hitArea(t, track);
+        art::card(t, QRectF((w_ - kTrackLine) / 2, track.top(), kTrackLine, track.height()), art::kDivider,
+                  kTrackLine / 2);
+    }
     track_->setMouseEnabled(on);
 
     auto& th = thumb_->graphics();
