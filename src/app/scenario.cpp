@@ -496,6 +496,9 @@ struct ScenarioRunner::Impl {
         } else if (word == "foreground" && w.size() == 1) {
             lifecycle->comeToForeground();
             loop->runDue();
+        } else if (word == "notification-action" && w.size() == 2) {
+            platform::NotificationService::instance().fireAction(w[1]);
+            loop->runDue();
         } else if (word == "link") {
             platform::AppInvocations::instance().invoke({w.begin() + 1, w.end()});
             loop->runDue();
