@@ -14,6 +14,7 @@
 #include "screens/image_holder_sym.h"
 #include "screens/radar_sym.h"
 #include "screens/small_controls.h"
+#include "screens/stepping_sym.h"
 #include "service/service_sym.h"
 #include "service/service_sym_handler.h"
 #include "sim/sim_device.h"
@@ -286,6 +287,25 @@ TEST_F(RunTest, TheBluetoothOffButtonFollowsTheFirmware) {
         EXPECT_EQ(m.bleStopButton->visible(), r.shown);
         restart();
     }
+}
+
+TEST_F(RunTest, AHeldTherapistRequestIsServedOnceOrDroppedWhenTheUserMovesOn) {
+    Main& m = connected();
+    auto& stati = Stati::getInstance();
+    Messwerte idle{};
+    idle[messwert::kProgrammNr] = 1;
+    stati.setSemaphoreStatus(Stati::RNDTHERAPEUT);
+    m.aktualisiereGUI(idle, std::nullopt);
+    EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
+    EXPECT_EQ(stati.appStatus(), Stati::THERAPEUTENTAN);
+    EXPECT_TRUE(m.therapeuthenTan_mc->visible());
+    // Asked again, but the user opens a programme before the answer: it never opens later.
+    m.therapeuthenTan_mc->setVisible(false);
+    stati.setSemaphoreStatus(Stati::RNDTHERAPEUT);
+    m.mc_clicked(button("harmonie_mc"));
+    EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
+    m.aktualisiereGUI(idle, std::nullopt);
+    EXPECT_FALSE(m.therapeuthenTan_mc->visible());
 }
 
 TEST_F(RunTest, OldFirmwareCannotSwitchBluetoothOff) {
