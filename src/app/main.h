@@ -374,7 +374,7 @@ private:
     // A settings or therapist request still waiting for the random value is dropped when the
     // user leaves the screen it was asked from.
     void dropHeldRequest();
-    // The menu's page rows open their gallery page.
+    // The data events of the run: the accepted address, the menu's page rows.
     void listenToPageRows();
     // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of a
     // button's programme (the one named as the button without its "_mc", upper-cased; "" for none).

@@ -1,7 +1,8 @@
 // The gallery and menu operations a programme run leans on: the tap handler on every
 // programme button, the buttons made clickable, enabled and reset to their full time, the
-// direct page move, the main menu of the back navigation, and the settings or therapist
-// request that waited for the device's random value.
+// direct page move, the main menu of the back navigation, the data events of the accepted
+// address and the menu's page rows, and the settings or therapist request that waited for
+// the device's random value.
 #include "app/main.h"
 #include "app/main_tags.h"
 #include "catalogue/programme.h"
@@ -119,20 +120,36 @@ void Main::serveHeldRequest() {
 
 void Main::listenToPageRows() {
     static const std::string kPageRow = std::string("First") + menu::kRowClicked;
+    using Action = void (*)(Main&, const std::string&);
+    static const std::vector<std::pair<std::string, Action>> kRows = {
+        // The connection screen accepted an address: its catalogue copy is read.
+        {service_sym::CONNECTBUTTON,
+         [](Main& m, const std::string& address) {
+             Stati::getInstance().setAppStatus(Stati::HAVEVALIDADRESS);
+             m.meineProgramme->startReadXMLFile(address);
+             if (m.newNavi_mc) m.newNavi_mc->setVisible(false);
+         }},
+        // A page row of the menu opens its gallery page.
+        {kPageRow,
+         [](Main& m, const std::string& data) {
+             Stati::getInstance().setAppStatus(Stati::NAVIQUER);
+             m.trace(tags::kInterpretDataEvent, kPageRow + data);
+             const int page = std::atoi(data.c_str()) + 1;
+             m.moveGalleryToSeite(page);
+             if (m.navigation_mc) m.navigation_mc->setnavyIndicator(page, m.totalGalleryItems);
+             m.newNavyVisibleFalse();
+             m.galleryVisibleTrue();
+             m.navigationVisibleTrue();
+             if (m.therapeuthenTan_mc) m.therapeuthenTan_mc->setVisible(false);
+             if (m.willkommen_mc) m.willkommen_mc->setVisible(false);
+             if (m.rssiTimer) m.rssiTimer->start();
+         }},
+    };
     addEventListener(myDataEvent::TYPE, this, [this](Event& e) {
         auto* d = dynamic_cast<myDataEvent*>(&e);
-        if (!d || d->befehl != kPageRow) return;
-        Stati::getInstance().setAppStatus(Stati::NAVIQUER);
-        trace(tags::kInterpretDataEvent, kPageRow + d->data);
-        const int page = std::atoi(d->data.c_str()) + 1;
-        moveGalleryToSeite(page);
-        if (navigation_mc) navigation_mc->setnavyIndicator(page, totalGalleryItems);
-        newNavyVisibleFalse();
-        galleryVisibleTrue();
-        navigationVisibleTrue();
-        if (therapeuthenTan_mc) therapeuthenTan_mc->setVisible(false);
-        if (willkommen_mc) willkommen_mc->setVisible(false);
-        if (rssiTimer) rssiTimer->start();
+        if (!d) return;
+        for (const auto& [befehl, action] : kRows)
+            if (d->befehl == befehl) action(*this, d->data);
     });
 }
 

@@ -473,6 +473,12 @@ struct ScenarioRunner::Impl {
             loop->advance(ms);
         } else if (word == "tap" && w.size() == 2) {
             tap(w[1]);
+        } else if (word == "type" && w.size() == 3) {
+            // Typed into a text field one character at a time, as from the keyboard.
+            auto* field = dynamic_cast<TextField*>(&need(w[1]));
+            if (!field) throw BadLine{"type PATH TEXT: " + w[1] + " is no text field"};
+            for (char c : w[2]) field->typeText(std::string(1, c));
+            loop->runDue();
         } else if (word == "tap-at" && w.size() == 3) {
             // A tap at a stage point, for controls that tell their rows by where they are hit.
             double x = 0, y = 0;

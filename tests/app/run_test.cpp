@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "catalogue/programme.h"
 #include "core/alert_sym.h"
+#include "core/app_events.h"
 #include "core/my_shared_object.h"
 #include "device/device.h"
 #include "screens/dyn_button_sym.h"
@@ -306,6 +307,21 @@ TEST_F(RunTest, AHeldTherapistRequestIsServedOnceOrDroppedWhenTheUserMovesOn) {
     EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
     m.aktualisiereGUI(idle, std::nullopt);
     EXPECT_FALSE(m.therapeuthenTan_mc->visible());
+}
+
+TEST_F(RunTest, AnAcceptedAddressReadsItsCatalogueCopyAndAPageRowOpensItsPage) {
+    Main& m = connected();
+    traces.clear();
+    myDataEvent connect(myDataEvent::TYPE, true, true, service_sym::CONNECTBUTTON, AssemblyOptions::kDeviceA);
+    m.service_mc->dispatchEvent(connect);
+    EXPECT_EQ(Stati::getInstance().appStatus(), Stati::HAVEVALIDADRESS);
+    advance(3000);
+    EXPECT_TRUE(traced(Programme::XML_GELADEN));
+    myDataEvent row(myDataEvent::TYPE, true, true, "First_rowClicked:", "2");
+    m.service_mc->dispatchEvent(row);
+    EXPECT_EQ(Stati::getInstance().appStatus(), Stati::NAVIQUER);
+    EXPECT_EQ(m.currentGalleryItem, 3);
+    EXPECT_EQ(m.gallery_items->x(), -960);
 }
 
 TEST_F(RunTest, OldFirmwareCannotSwitchBluetoothOff) {
