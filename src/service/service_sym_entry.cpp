@@ -127,6 +127,7 @@ void service_sym::buildForm() {
     falscheEingabe_txt->setVisible(false);
     addChild(falscheEingabe_txt);
     macBtnConnect = std::make_shared<serviceButton>(true);
+    macBtnConnect->setName("macBtnConnect");
     macBtnConnect->setX(kButtonX);
     macBtnConnect->setY(kConnectY);
     macBtnConnect->addEventListener(MouseEvent::CLICK, this, [this](Event&) { handleMacBtnConnect(); });
@@ -144,6 +145,7 @@ void service_sym::buildForm() {
     mivraBack_mc->addChild(sysIDinBez_txt);
     mivraBack_mc->addChild(underLine_mc);
     sysIDin_txt = makeInput(kFieldY);
+    sysIDin_txt->setName("sysIDin_txt");
     addChild(sysIDin_txt);
     sysIDin_txt->addEventListener(DisplayEvent::CHANGE, this, [this](Event&) { handlesysIDin_txtChange(); });
     sysIDin_txt->addEventListener(DisplayEvent::FOCUS_IN, this, [this](Event&) { handlesysIDin_txtFOCUS_IN(); });
@@ -164,6 +166,7 @@ void service_sym::buildForm() {
     mivraBack_mc->addChild(sysIDinBez_B_txt);
     mivraBack_mc->addChild(underLine_B_mc);
     sysIDin_B_txt = makeInput(kFieldBY);
+    sysIDin_B_txt->setName("sysIDin_B_txt");
 
     // 4. Rescan button.
     reScanBut_mc = std::make_shared<Scan_sym>();
