@@ -184,7 +184,7 @@ void Programme::readFile(const std::string& path, ReadKind kind) {
         if (alive.expired() || !*alive.lock()) return;
         std::optional<std::string> text = files::read(path);
         if (text)
-            inprocessXMLData(std::move(*text), kind == ReadKind::Fallback);
+            inprocessXMLData(std::move(*text), kind);
         else
             inprocessXMLDataError(path + " kann nicht gelesen werden", kind != ReadKind::Copy);
     });
@@ -198,12 +198,14 @@ void Programme::inprocessXMLDataError(const std::string& reason, bool shipped) {
         // catalogue (if any) stays.
         trace("12.4 catalogue_package Programme.inprocessXMLDataError", "Keine Ersatzdatei: " + SHIPPED_FILE);
         finishRead();
+        if (progsText_.empty()) dispatchProgramme(XML_UNUSABLE);
         return;
     }
     readFile(Paths::inApp(SHIPPED_FILE), ReadKind::Fallback);
 }
 
-void Programme::inprocessXMLData(std::string text, bool fallback) {
+void Programme::inprocessXMLData(std::string text, ReadKind kind) {
+    const bool fallback = kind == ReadKind::Fallback;
     const char* tag = "12.5 catalogue_package Programme.inprocessXMLData";
     pugi::xml_document doc;
     bool parsed = false;
@@ -221,7 +223,15 @@ void Programme::inprocessXMLData(std::string text, bool fallback) {
     const std::string hashTag = parsed ? trim(link::tagOf(doc)) : std::string();
 
     if (!integrityTest(text, hashTag)) {
+        // On the first load a device copy that fails its tag gives way to the shipped
+        // catalogue, as an unreadable one does (later, the catalogue in use stays); when the
+        // shipped one fails too, nothing usable is left.
+        if (kind == ReadKind::Copy && progsText_.empty()) {
+            readFile(Paths::inApp(SHIPPED_FILE), ReadKind::Fallback);
+            return;
+        }
         finishRead();
+        if (progsText_.empty()) dispatchProgramme(XML_UNUSABLE);
         return;
     }
     adopt(doc, std::move(text), hashTag);

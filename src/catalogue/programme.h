@@ -100,6 +100,8 @@ public:
     inline static const std::string KEY_XML = "XML";
     inline static const std::string XML_GELADEN = "XML geladen!";
     inline static const std::string XML_POST_UPDATE = "XMLpostUpdate";
+    // No catalogue is loaded and the shipped one can't be read or fails its tag.
+    inline static const std::string XML_UNUSABLE = "XML unbrauchbar!";
     inline static const std::string HASH_NOK_KEY = "Hash NOK progs.xml!";
     inline static const std::string IO_ERROR_KEY = "IOError XML schreiben!";
     inline static const std::string DEFAULT_CONFIG_ART = "Mivra_Default_Config";
@@ -263,7 +265,7 @@ private:
     // loading
     enum class ReadKind { Copy, Shipped, Fallback };  // Fallback: the shipped file after a failed copy
     void readFile(const std::string& path, ReadKind kind);
-    void inprocessXMLData(std::string text, bool fallback);
+    void inprocessXMLData(std::string text, ReadKind kind);
     void inprocessXMLDataError(const std::string& reason, bool shipped);
     void finishRead();
     bool integrityTest(const std::string& text, const std::string& tag);

@@ -206,6 +206,9 @@ void alert_sym::okTapped() {
     // without the dialog before the receiver acts (the window repaints after every
     // pointer event and every frame). A second tap restarts the delay.
     setVisible(false);
+    // The tap answers the question shown now, whatever is asked before the answer goes out.
+    tappedAnswer_ = NOTEOK;
+    tappedReceiver_ = receiverName;
     if (!okTimer_) {
         okTimer_ = std::make_unique<Timer>(kOkDelayMs, 1);
         okTimer_->tick.add([this](int) { okTimerHandler(); });
@@ -219,8 +222,7 @@ void alert_sym::okTimerHandler() {
     const auto keep = weak_from_this().lock();
     okTimer_->stop();
     UserTrace::getInstance().print(kTagOkTimer, "OK_timerHandler");
-    // Word and receiver as they stand now, not as they were at the tap.
-    signal.dispatch(receiverName, signalRecord(kAnswerKey, Value(NOTEOK)));
+    signal.dispatch(tappedReceiver_, signalRecord(kAnswerKey, Value(tappedAnswer_)));
 }
 
 void registerAlertSymbols() {

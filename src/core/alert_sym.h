@@ -121,6 +121,8 @@ private:
     ErrorStrings* texts_ = nullptr;
     // Made on the first OK tap, so that a dialog can be built (and drawn) without a loop.
     std::unique_ptr<Timer> okTimer_;
+    // The answer word and receiver of the question shown when OK was tapped.
+    std::string tappedAnswer_, tappedReceiver_;
     double initialTextHeight_, initialTextTop_;
     double initialBackHeight_, initialBackTop_;
 };

@@ -206,7 +206,7 @@ void dauer::setFrequenz(double fA, double fB, double p, bool showFrequency, bool
     }
     frequenz_->setVisible(true);
     if (two && isNumber(fB)) {
-        frequenz_->setText("A: " + screens::numberText(fA) + " " + word("Hz / ") + "B: " + screens::numberText(fB) +
+        frequenz_->setText("A: " + screens::numberText(fA) + " " + word(kHzBetween) + " B: " + screens::numberText(fB) +
                            " " + word("Hz"));
         frequenz_->setX(W / 2 - halfLine() + dauerTxt_->width() + 5);
     } else {
@@ -231,7 +231,7 @@ void dauer::setStrom(double cA, double cB, bool show, bool two) {
     }
     strom_->setVisible(true);
     if (two && isNumber(cB)) {
-        strom_->setText("A: " + screens::numberText(cA) + " " + word("uA / ") + "B: " + screens::numberText(cB) + " " +
+        strom_->setText("A: " + screens::numberText(cA) + " " + word(kUaBetween) + " B: " + screens::numberText(cB) + " " +
                         word("uA"));
         strom_->setX(W / 2 - halfLine());
     } else {

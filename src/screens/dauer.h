@@ -37,6 +37,9 @@ public:
     static constexpr double kLabelStoppedY = kSize + 8;
     static constexpr double kProgressY = kSize + 10;
     static constexpr double kCurrentY = kSize + 30;
+    // Keys of the separators of the two-device lines, as the text table holds them (trimmed).
+    static constexpr const char* kHzBetween = "Hz /";
+    static constexpr const char* kUaBetween = "uA /";
 
     dauer();
 

@@ -193,13 +193,22 @@ TEST_F(ProgrammeLoadTest, RefusedDocumentsTable) {
         {"line ending added after the tag", lineEnding, ""},
     };
     for (const auto& row : rows) {
+        // A fresh store each time: the fallback below only happens on a first load.
+        Programme::resetInstance();
+        Storage::clear();
+        store().setEventParent(&controller);
+        store().signal.add([this](const std::string& channel, const Value& record) {
+            reports.push_back(channel + "/" + record.get("key").asText() + "/" + record.get("value").asText());
+        });
         clearRecords();
         loadCopy(kAddress, row.text);
         EXPECT_EQ(errors, (Strings{"Hash NOK progs.xml!"})) << row.name;  // no texts yet: the key
-        EXPECT_TRUE(reports.empty()) << row.name;
-        EXPECT_EQ(progStatuses(), row.status[0] ? Strings{row.status} : Strings{}) << row.name;
-        EXPECT_EQ(store().programmeCount(), 0) << row.name;
-        EXPECT_EQ(store().progs_version, "") << row.name;
+        // Nothing was loaded before: the shipped catalogue takes the refused copy's place.
+        EXPECT_EQ(reports, (Strings{"PROGRAMME/XML/XML geladen!"})) << row.name;
+        const Strings statuses = progStatuses();
+        ASSERT_FALSE(statuses.empty()) << row.name;
+        if (row.status[0]) EXPECT_EQ(statuses.front(), row.status) << row.name;
+        EXPECT_EQ(store().programmeCount(), 29) << row.name;
     }
 }
 
@@ -235,7 +244,7 @@ TEST_F(ProgrammeLoadTest, AnUnreadableShippedFileEndsTheLoadWithoutAFallbackLoop
     runDue();
     EXPECT_EQ(loop.pending(), 0u);
     EXPECT_EQ(progStatuses(), (Strings{"XMLLOADERROR", "XMLLOADERROR"}));
-    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(reports, (Strings{"PROGRAMME/XML/XML unbrauchbar!"}));  // nothing to show the app with
     EXPECT_FALSE(store().loading());
     // Without an address the shipped file is the first read: one error, no fallback.
     clearRecords();

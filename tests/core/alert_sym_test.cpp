@@ -137,7 +137,7 @@ TEST_F(AlertSymTest, ButtonChoiceDecidesWhatCanBeTapped) {
     EXPECT_EQ(answers[0].value, "BATTCANCEL");
 }
 
-TEST_F(AlertSymTest, WordsAndReceiverStayAsLastSetAndAreReadWhenTheDelayFires) {
+TEST_F(AlertSymTest, WordsAndReceiverStayAsLastSetAndOkAnswersTheQuestionTapped) {
     ask("App beenden?", true, true, false, "ENDAPPOK", "ENDAPPCANCEL", "");
     // No receiver was ever named: the answers go out on an empty channel name.
     tapOn(*alert->cancel_but);
@@ -147,14 +147,15 @@ TEST_F(AlertSymTest, WordsAndReceiverStayAsLastSetAndAreReadWhenTheDelayFires) {
     // Shown again without new words: the words set last.
     alert->show();
     tapOn(*alert->ok_but);
-    // The caller changes word and receiver within the delay: the answer carries the new ones.
+    // Another question opened within the delay can't take the answer over: the OK answers
+    // the question that was shown when it was tapped, to its receiver.
     advance(100);
     alert->setAlertNotificatonString("LATER", "", "");
     alert->setSignalReceiver("kvtSocket");
     advance(100);
     ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].value, "LATER");
-    EXPECT_EQ(answers[1].channel, "kvtSocket");
+    EXPECT_EQ(answers[1].value, "ENDAPPOK");
+    EXPECT_EQ(answers[1].channel, "");
 }
 
 TEST_F(AlertSymTest, OkTappedAgainWithinTheDelayAnswersOnce200msAfterTheSecondTap) {

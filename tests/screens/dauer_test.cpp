@@ -11,10 +11,11 @@
 namespace mivra {
 namespace {
 
-const std::vector<std::string> kWords = {"min", "Fortschritt", "Hz", "Hz / ", "uA", "uA / "};
+// Keys and texts as the catalogue leaves them in the table: trimmed.
+const std::vector<std::string> kWords = {"min", "Fortschritt", "Hz", "Hz /", "uA", "uA /"};
 const std::map<std::string, std::string> kGerman = {{"min", "Min."}, {"Fortschritt", "Fortschritt"},
-                                                    {"Hz", "Hz"},    {"Hz / ", "Hz / "},
-                                                    {"uA", "µA"},    {"uA / ", "µA / "}};
+                                                    {"Hz", "Hz"},    {"Hz /", "Hz /"},
+                                                    {"uA", "µA"},    {"uA /", "µA /"}};
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class DauerTest : public test::ScreensTest {

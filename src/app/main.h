@@ -1,0 +1,291 @@
+#pragma once
+// `Main`, the app controller and the stage's outermost display object.
+//
+// One file per concern: main_startup.cpp (construction, remote configuration, the
+// end-of-life state, main_continue, the permission step, the first frame, the Sender
+// messages), main_router.cpp (the routing table of every channel that reaches the
+// controller), main_lifecycle.cpp (background, foreground, back key, quit, exit and the two
+// reconnect actions), main_interpreter.cpp (the interpreter's entry and its six stages, the
+// catalogue words and the quit answers), main_errors.cpp (error classification and
+// recovery), main_screens.cpp (the screen set built by `go` and the gallery's visibility).
+//
+// Ownership: Main owns every child it places and every screen `go` builds (through the
+// display tree and the fields below); the singletons (Stati, MySharedObject, UserTrace,
+// Programme, the device hub) outlive it. Listeners Main leaves on longer-lived senders
+// check `alive_` first.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error_strings.h"
+#include "runtime/display/display_object.h"
+#include "runtime/signal.h"
+#include "runtime/timer.h"
+#include "runtime/value.h"
+
+namespace mivra {
+
+class BleStop_btn;
+class Event;
+class LocalNotification;
+class Loading_sym;
+class Programme;
+class Scan_sym;
+class StartLogo_sym;
+class alert_sym;
+class backHolder_sym;
+class disclaimer_sym;
+class header_sym;
+class hilfe;
+class imageHolder_sym;
+class info_btn;
+class interessiert_sym;
+class intensitaet;
+class kontakt_sym;
+class kvtSharedObject_sprite;
+class navy_sym;
+class newNavi_sym;
+class prnrFeedback_sym;
+class radar_sym;
+class service_sym;
+class stepping_sym;
+class therapeuthenTan_sym;
+class willkommen_sym;
+
+class Main : public Sprite {
+public:
+    // ---- words the controller sends or compares (the senders' own constants are used
+    // wherever a sender exists below the controller)
+    inline static const std::string TRACE_FILE = "kelVaroTrace.txt";
+    inline static const std::string ERROR_FILE = "kelVaroError.txt";
+    inline static const std::string EOL_VALUE_KEY = "eolValue";
+    inline static const std::string OS_ANDROID = "Android";
+    inline static const std::string OS_IOS = "IOS";
+    inline static const std::string STAGING_TOAST = "DEMO-App mit Beta/Staging-Server";
+    inline static const std::string QUIT_QUESTION = "App beenden?";
+    inline static const std::string ENDAPPOK = "ENDAPPOK";
+    inline static const std::string ENDAPPCANCEL = "ENDAPPCANCEL";
+    inline static const std::string LOCATION_QUESTION = "Location Dienst aktivieren?";
+    inline static const std::string LOCATIONOK = "LOCATIONOK";
+    inline static const std::string LOCATIONCANCEL = "LOCATIONCANCEL";
+    inline static const std::string AFFIRMATION_KEY = "Frequenzen für Dein Leben";
+    inline static const std::string UPDATE_OK_ALERT = "Update OK!";
+    inline static const std::string LOADING_KEY = "Loading Data";
+    inline static const std::string LANGUAGE_PREFIX = "Sprache=";
+    inline static const std::string CONFIG_PREFIX = "CONFIG_";
+    inline static const std::string SCAN_BUTTON_KEY = "Mivra verbinden?";
+    inline static const std::string RESCAN_BUTTON_KEY = "Neuen Mivra suchen?";
+    inline static const std::string HABEN_BUTTON_KEY = "Haben Mivra";
+    inline static const std::string INTERESSE_BUTTON_KEY = "Interesse Mivra";
+
+    // ---- data model constants
+    static constexpr int BEFEHL = 0;
+    static constexpr int MOVIECLIPADRESSE = 1;
+    static constexpr double appWidth = 480, appHeight = 800;
+    static constexpr double startDelay = 1000;
+    static constexpr double stopDelay = 1000;
+    static constexpr double updateRSSITimer = 5000;
+    static constexpr int TOASTY = 200;
+    static constexpr double kMinimumFetchIntervalSeconds = 43200;
+    static constexpr double kGalleryTop = 140;
+
+    // ---- fixed switches
+    static constexpr bool keepActiveBackground = true;
+    static constexpr bool INFOBUTTON = false;
+    static constexpr bool BLESTOPBUTTON = true;
+    static constexpr bool STEPPING_KEEP_AWAKE = false;
+
+    // The server host `IP` (a setting of the build; the link's one host setting).
+    explicit Main(std::string serverHost);
+    ~Main() override;
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    // ---- pure helpers (tables and rules of the start-up)
+    static int getConfigTypeValue(const std::string& type);
+    static bool eolState();
+    static bool isStagingHost(const std::string& host);
+    static std::string systemLanguage(const std::string& preferred);
+
+    // ---- the router: one row per channel, key and value of the routing table
+    enum class Route {
+        Interpret,         // hand the record to the interpreter
+        Nothing,           // a listed row that does nothing
+        Disclaimer,        // terms accepted
+        EnableBluetooth,   // ask the system to switch Bluetooth on
+        Seite2Loaded,      // start page 2 shown
+        Seite2Ok,          // start page 2 confirmed
+        LanguageChosen,    // "Sprache=" and the code
+        ConfigWord,        // "CONFIG_" and the value
+        Rebuild,           // go(false)
+        FeedbackClosed,    // the end feedback's OK
+        RadarHide,         // the connection screen shows its entry
+        RadarRestart,      // a Bluetooth error while the radar shows
+        Error,             // errorHandler
+    };
+    // The row that a record on a channel matches; none for an unlisted one.
+    static std::optional<Route> findRoute(const std::string& channel, const Value& record);
+    void handleSignalSender(const std::string& channel, const Value& record);
+
+    // ---- error classification
+    enum class Recovery { Reconnect, CloseBluetooth };
+    struct RecoveryRow {
+        const char* number;
+        const char* trace;
+        Recovery recovery;
+    };
+    static const RecoveryRow* findRecovery(const std::string& number);
+    // The error number of a reported text ("1." alone without a text table).
+    static std::string errorNumber(const ErrorStrings* texts, const std::string& reported);
+    void errorHandler(const Value& record);
+    void writeError(const std::string& message, const std::string& number);
+
+    // ---- interpreter
+    void interpretStringEvent(const Value& record);
+
+    // ---- lifecycle
+    void onDeactivate();
+    void onActivate();
+    // The key's default handling is prevented when this gives false.
+    bool keyDown(int keyCode);
+    void stopAppend();
+    void downExit();
+    void BTerror_mcHandler();
+    void _BTerror_mcHandler(bool reconnect);
+    void BTerror_mcHandlerCloseBT();
+
+    // ---- screen set and gallery
+    void go(bool reset);
+    void allButtonsInvisible();
+    void allButtonsVisible();
+    void galleryVisibleTrue();
+    void galleryVisibleFalse();
+    void newNavyVisibleTrue();
+    void newNavyVisibleFalse();
+    void navigationVisibleTrue();
+    void navigationVisibleFalse();
+    void setSeite2BestaetigtTrue();
+    void scanVisibleTrue();
+    void scanVisibleFalse();
+    int welcheSeite(const std::string& name);
+    // The first button of the programme in catalogue order; none when no button has it.
+    std::optional<std::string> getIconNameFromPrnr(int prnr);
+
+    // ---- start-up steps (called by the platform's reports; public for the app's tests)
+    void main_continue();
+    void handleSender(const std::string& message);
+    void onEnteringFrame();
+
+    // ---- placed children
+    std::shared_ptr<Sprite> background_mc;
+    std::shared_ptr<StartLogo_sym> startLogo_mc;
+    std::shared_ptr<service_sym> service_mc;
+    std::shared_ptr<hilfe> hilfe_mc;
+    std::shared_ptr<radar_sym> radar_mc;
+    std::shared_ptr<Scan_sym> BTerror_mc, reScanBut_mc, habenMivraBut_mc;
+    std::shared_ptr<interessiert_sym> interessiertBut_mc;
+    std::shared_ptr<disclaimer_sym> disclaimer_mc;
+    std::shared_ptr<Sprite> activityCircle_mc;
+    std::shared_ptr<kontakt_sym> kontakt_mc, impressum_mc, datenschutz_mc;
+    std::shared_ptr<therapeuthenTan_sym> therapeuthenTan_mc;
+    std::shared_ptr<kvtSharedObject_sprite> soMain_mc;
+    std::shared_ptr<alert_sym> alert_mc;
+    std::shared_ptr<Loading_sym> loading_mc;
+    std::shared_ptr<prnrFeedback_sym> prnrFeedback_mc;
+    // ---- made at construction, kept hidden or placed by others
+    std::shared_ptr<intensitaet> intensitaet_mc;
+    std::shared_ptr<info_btn> infobtn_mc;
+    std::shared_ptr<BleStop_btn> bleStopBtn_mc;
+    std::unique_ptr<LocalNotification> myLocalNotification;
+    // ---- the screen set of `go`
+    std::shared_ptr<imageHolder_sym> gallery_items;
+    std::shared_ptr<stepping_sym> stepping_mc;
+    std::shared_ptr<navy_sym> navigation_mc;
+    std::shared_ptr<newNavi_sym> newNavi_mc;
+    std::shared_ptr<header_sym> header_mc;
+    std::shared_ptr<willkommen_sym> willkommen_mc;
+    std::shared_ptr<backHolder_sym> backToNewNavi_mc;
+    std::shared_ptr<BleStop_btn> bleStopButton;
+
+    // ---- shared state
+    const std::string IP;
+    bool DEBUG = false;
+    bool STAGING = false;
+    Programme* meineProgramme = nullptr;  // the catalogue singleton, from the first frame on
+    ErrorStrings* myError = nullptr;      // the catalogue's text table, once it has reached Main
+    std::vector<std::string> version_arr;
+    std::vector<std::string> osString_arr;
+    Value invokeParameterObject = Value::record({});
+    bool firstScan_bol = true;
+    bool sliding = false;
+    bool seite2Bestaetigt = false;
+    bool umInitialisieren = false;
+    bool erstStart_bol = false;
+    int currentGalleryItem = 1, targetGalleryItem = 1, totalGalleryItems = 1;
+    bool socketIoErrorNotConfirmed = true;
+    bool SOEXIT = false;
+    bool XMLPOSTUPDATE = false;
+    bool BUTTONSENABLED = true;
+    std::unique_ptr<Timer> rssiTimer, startProgrammTimer, stopProgrammTimer;
+    // Phases of the start-up, as the listeners registered show them.
+    bool continued() const { return continued_; }
+    bool firstFrameArmed() const { return frameArmed_; }
+    bool firstFrameDone() const { return frameDone_; }
+
+private:
+    void setupRemoteConfig();
+    void fetch_completeHandler();
+    void fetch_errorHandler();
+    void deleteOldTraceFiles();
+    bool testPermissionOS();
+    void armFirstFrame();
+    void generateVersionTrace();
+    void fullVersionString();
+    std::string osName() const;
+    std::string gui(const std::string& key) const;
+    void trace(const std::string& tag, const std::string& text = "") const;
+    void showAlert(const std::string& text, bool ok, bool cancel, bool no, const std::string& okAnswer,
+                   const std::string& cancelAnswer = "", const std::string& noAnswer = "");
+    // The router on a signal; `owner` is the display object that holds the signal (none
+    // for a singleton's), so that a replaced screen's subscription is not touched later.
+    void subscribe(ChannelSignal& signal, const std::shared_ptr<const void>& owner = nullptr);
+    void unsubscribe(ChannelSignal& signal);
+    void onSeite2Ok();
+    // The interpreter's stages.
+    void stageStepping(const std::string& text);
+    void stageWhole(const std::string& text);
+    void stageLanguage(const std::string& text);
+    void stagePageCatchUp();
+    void stageFirstWord(const std::string& word);
+    void stageAnswer(const std::string& code, const Value& record);
+    // Words of the catalogue and the settings.
+    void xmlGeladen();
+    void xmlPostUpdate();
+    // Screen set helpers.
+    template <class T>
+    std::shared_ptr<T> replaceScreen(std::shared_ptr<T>& field, const std::string& name);
+    void retireAlert(const std::shared_ptr<alert_sym>& old);
+    void relabelScanButtons();
+
+    bool continued_ = false;
+    bool frameArmed_ = false;
+    bool frameDone_ = false;
+    struct Routed {
+        ChannelSignal* signal;
+        ListenerId id;
+        std::weak_ptr<const void> owner;
+        bool owned;
+    };
+    std::vector<Routed> routed_;  // the router's subscriptions
+    ListenerId remoteComplete_ = 0, remoteError_ = 0;
+    ListenerId frameListener_ = 0;
+    ListenerId activateId_ = 0, deactivateId_ = 0, exitingId_ = 0;
+    ListenerId sampleErrorId_ = 0, stringEventId_ = 0, dataEventId_ = 0, stageKeyId_ = 0;
+    std::vector<std::shared_ptr<alert_sym>> retiredAlerts_;  // replaced while an OK answer was pending
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace mivra

@@ -1,0 +1,241 @@
+// The router: every signal that reaches Main arrives here, is matched against the routing
+// table (channel, then key, then value) and goes to the one action of its row. Unlisted
+// channels, keys and values are ignored without a trace line.
+#include <initializer_list>
+
+#include "app/main.h"
+#include "app/main_tags.h"
+#include "catalogue/kvt_socket.h"
+#include "catalogue/programme.h"
+#include "core/alert_sym.h"
+#include "core/stati.h"
+#include "native/location.h"
+#include "platform/browser.h"
+#include <stdexcept>
+#include "screens/config_sym.h"
+#include "screens/first_pages.h"
+#include "screens/hilfe.h"
+#include "screens/intensitaet.h"
+#include "screens/kvt_shared_object_sprite.h"
+#include "screens/navy_sym.h"
+#include "screens/prnr_feedback_sym.h"
+#include "screens/radar_sym.h"
+#include "screens/small_controls.h"
+#include "service/service_sym.h"
+#include "device/bluetooth_core.h"
+
+namespace mivra {
+
+namespace {
+using Values = std::initializer_list<const char*>;
+
+// Channels and words that the router names (where the sender below the controller has
+// no constant of its own for it).
+constexpr const char* kNoChannel = "";
+constexpr const char* kKeySocket = "SOCKET";
+constexpr const char* kKeyBleErrors = "BLEERRORS";
+constexpr const char* kKeyDisclaimer = "DISCLAIMER";
+constexpr const char* kDisclaimerOk = "DISCLAIMER_OK";
+constexpr const char* kKeyOnEnteringFrame = "ONENTERINGFRAME";
+constexpr const char* kSeite2Geladen = "Seite2_geladen";
+constexpr const char* kKeyOkClicked = "OK_CLICKED";
+constexpr const char* kSeite2Ok = "Seite2_Ok";
+constexpr const char* kKeySprache = "SPRACHE";
+constexpr const char* kKeyConfig = "CONFIG";
+constexpr const char* kKeyNavyName = "EVENT_CURRENTTARGET_NAME";
+constexpr const char* kKeyButtonClicked = "BUTTONCLICKED";
+constexpr const char* kKeyGui = "GUI";
+constexpr const char* kAktualisieren = "aktualisieren";
+constexpr const char* kKeyPrnrFeedback = "prnrFeedback";
+constexpr const char* kFeedbackClose = "CLOSE";
+constexpr const char* kKeyBleErrorsObj = "BLEERRORS_OBJ";
+constexpr const char* kKeyTimeout = "TIMEOUT";
+constexpr const char* kCallback = "callback";
+constexpr const char* kOriginAppStore = "AS";
+
+// A row's extra condition on the record and the app's state; none: always.
+using Precondition = bool (*)(const Value& record);
+
+bool bluetoothOffError(const Value& record) {
+    const std::string v = record.get("value").asText();
+    if (v == "NOTENABLED") return true;
+    return v == "DISCONNECT" && !bluetoothCore::getInstance().isEnabled();
+}
+
+struct Row {
+    const char* channel;
+    const char* key;          // nullptr: any key
+    Values values;            // empty: any value
+    bool valuePrefix;         // the values are prefixes ("Hilfe_NO " and a name)
+    Precondition when;
+    Main::Route route;
+};
+
+using R = Main::Route;
+
+// Mirrors the routing table, row for row, in the order it is tested.
+const Row kRoutes[] = {
+    {"FromKvtSocket", kKeySocket,
+     {"UpdateOK!", "UpdateEnde!", "UpdateCancel!", "SOCKET_CONNECT", "SOCKET_CLOSE", "SOCKET_ERROR", "UpdateNOK==",
+      "UpdateNOK<<", "HashNOKreceived", "WRONGVERSION", "CONFIGTYPE"},
+     false, nullptr, R::Interpret},
+    {"FromKvtSocket", kKeySocket, {}, false, nullptr, R::Nothing},
+    {"FromKvtSocket", alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
+    {kNoChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
+    {disclaimer_sym::kChannel, kKeyDisclaimer, {kDisclaimerOk}, false, nullptr, R::Disclaimer},
+    {"fromServiceSym", "DEVICESTATUS", {"BT Close!", "App Ende", "Rescan!"}, false, nullptr, R::Interpret},
+    {"fromServiceSym", "COMMANDO", {}, false, nullptr, R::Interpret},
+    {"fromServiceSym", kKeyBleErrors, {}, false, bluetoothOffError, R::EnableBluetooth},
+    {Programme::CHANNEL.c_str(), Programme::KEY_XML.c_str(),
+     {Programme::XML_GELADEN.c_str(), Programme::XML_POST_UPDATE.c_str(), Programme::XML_UNUSABLE.c_str()}, false,
+     nullptr, R::Interpret},
+    {Seite2_sym::kChannel, kKeyOnEnteringFrame, {kSeite2Geladen}, false, nullptr, R::Seite2Loaded},
+    {Seite2_sym::kChannel, kKeyOkClicked, {kSeite2Ok}, false, nullptr, R::Seite2Ok},
+    {kvtSharedObject_sprite::kChannel, nullptr, {"SO_EXIT"}, false, nullptr, R::Interpret},
+    {config_sym::kChannel, kKeySprache, {}, false, nullptr, R::LanguageChosen},
+    {config_sym::kChannel, kKeyConfig,
+     {"OPEN", "SOUND_ON", "SOUND_OFF", "NOTIFICATION", "CHECKOUTVERSION", "UPDATE"}, false, nullptr, R::ConfigWord},
+    {navy_sym::kChannel, kKeyNavyName, {"one_but", "two_but", "three_but", "fore_but", "five_but", "six_but"}, false,
+     nullptr, R::Interpret},
+    {hilfe::kChannel, kKeyButtonClicked, {"Hilfe_OK", "Hilfe_Weiter", "Hilfe_NO "}, true, nullptr, R::Interpret},
+    {intensitaet::kChannel, nullptr, {"Plus", "Minus"}, false, nullptr, R::Interpret},
+    {"ForMain", kKeyGui, {kAktualisieren}, false, nullptr, R::Rebuild},
+    {"ForMain", kKeyPrnrFeedback, {kFeedbackClose}, false, nullptr, R::FeedbackClosed},
+    {"ForMain", "BUTTONS", {"radar_sym_hide"}, false, nullptr, R::RadarHide},
+    {"ForMain", kKeyBleErrorsObj, {}, false, nullptr, R::RadarRestart},
+    {"ForMain", nullptr, {}, false, nullptr, R::Interpret},
+    {"Errorhandler", kKeyTimeout, {"Timeout Timer Single Prot Full!", "Timeout Timer Single Prot!"}, false, nullptr,
+     R::Error},
+};
+
+bool matchesValue(const Row& row, const Value& value) {
+    if (row.values.size() == 0) return true;
+    if (!value.isText()) return false;
+    const std::string& v = value.asText();
+    for (const char* candidate : row.values) {
+        const std::string c = candidate;
+        if (v == c && !(row.valuePrefix && c.back() == ' ')) return true;
+        // A prefix ending in a blank needs the word after it ("Hilfe_NO " and a name).
+        if (row.valuePrefix && c.back() == ' ' && v.size() > c.size() && v.rfind(c, 0) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::optional<Main::Route> Main::findRoute(const std::string& channel, const Value& record) {
+    if (!record.isRecord()) return std::nullopt;
+    const std::string key = record.get("key").isText() ? record.get("key").asText() : "";
+    const Value value = record.get("value");
+    for (const Row& row : kRoutes) {
+        if (channel != row.channel) continue;
+        if (row.key && key != row.key) continue;
+        // A device answer pair carries no value of its own; it travels on "COMMANDO".
+        if (!record.get("deviceA").isUndefined() && row.values.size() == 0) return row.route;
+        if (!matchesValue(row, value)) continue;
+        if (row.when && !row.when(record)) continue;
+        return row.route;
+    }
+    return std::nullopt;
+}
+
+void Main::handleSignalSender(const std::string& channel, const Value& record) {
+    const auto route = findRoute(channel, record);
+    if (!route) return;
+    switch (*route) {
+        case R::Nothing:
+            return;
+        case R::Interpret:
+            interpretStringEvent(record);
+            return;
+        case R::Disclaimer:
+            trace(tags::kHandleSignalSender, kDisclaimerOk);
+            soMain_mc->setDisclaimer(false);
+            go(true);
+            interpretStringEvent(record);
+            return;
+        case R::EnableBluetooth:
+            // The phone information names the system "Android" or "IOS" (the one word for
+            // iOS everywhere in the controller).
+            if (osName() == OS_ANDROID) {
+                trace(tags::kHandleSignalSender, "BLe einschalten mit Intent");
+                service_mc->BLTIntentEnable();
+            } else if (osName() == OS_IOS) {
+                trace(tags::kHandleSignalSender, "BLe einschalten");
+                service_mc->BLTEnable();
+            }
+            return;
+        case R::Seite2Loaded:
+            trace(tags::kHandleSignalSender, kSeite2Geladen);
+            startLogo_mc->seite2_mc()->setErrorStrings(myError);
+            interpretStringEvent(record);
+            return;
+        case R::Seite2Ok:
+            onSeite2Ok();
+            interpretStringEvent(record);
+            return;
+        case R::LanguageChosen: {
+            Value copy = record.deepCopy();
+            copy.set("value", Value(LANGUAGE_PREFIX + record.get("value").asText()));
+            interpretStringEvent(copy);
+            return;
+        }
+        case R::ConfigWord: {
+            Value copy = record.deepCopy();
+            copy.set("value", Value(CONFIG_PREFIX + record.get("value").asText()));
+            interpretStringEvent(copy);
+            return;
+        }
+        case R::Rebuild:
+            go(false);
+            return;
+        case R::FeedbackClosed: {
+            Stati::getInstance().setProgOrigin(kOriginAppStore);
+            const Value callback = invokeParameterObject.get(kCallback);
+            if (callback.isText() && !callback.asText().empty()) {
+                // Only an absolute http or https address with a host is opened.
+                if (platform::Browser::admit(tags::kHandleSignalSender, callback.asText())) {
+                    try {
+                        platform::Browser::instance().open(callback.asText());
+                    } catch (const std::runtime_error& e) {
+                        trace(tags::kHandleSignalSender, e.what());
+                    }
+                }
+                invokeParameterObject = Value::record({});
+            }
+            return;
+        }
+        case R::RadarHide:
+            radar_mc->stopRadar();
+            radar_mc->setVisible(false);
+            scanVisibleFalse();
+            reScanBut_mc->setVisible(false);
+            return;
+        case R::RadarRestart:
+            if (radar_mc->visible()) radar_mc->startRadar();
+            return;
+        case R::Error:
+            errorHandler(record);
+            return;
+    }
+}
+
+void Main::onSeite2Ok() {
+    trace(tags::kHandleSignalSender, kSeite2Ok);
+    setSeite2BestaetigtTrue();
+    if (osName() == OS_ANDROID) {
+        Location location;
+        location.initialize();
+        if (!location.isLocationEnabled())
+            showAlert(gui(LOCATION_QUESTION), true, true, false, LOCATIONOK, LOCATIONCANCEL);
+    }
+    if (soMain_mc->getDisclaimer()) {
+        service_mc->setPendingVisibleChangeAllowedTrue();
+        service_mc->setPendingMcVisibleTrue();
+        scanVisibleFalse();
+    } else if (Stati::getInstance().progStatus() == Stati::STOPOK) {
+        Stati::getInstance().setAppStatus(Stati::NAVIQUER);
+        newNavyVisibleTrue();  // the menu; the back navigation proper comes with the menu's words
+    }
+}
+
+}  // namespace mivra

@@ -1,0 +1,41 @@
+#pragma once
+// Trace tags of Main's operations: "40.", the operation's number, " Main_package Main."
+// and its name.
+
+namespace mivra::tags {
+
+#define MIVRA_MAIN_TAG(number, name) "40." #number " Main_package Main." #name
+
+inline constexpr const char* kGo = MIVRA_MAIN_TAG(2, go);
+inline constexpr const char* kConstructor = MIVRA_MAIN_TAG(3, Main);
+inline constexpr const char* kSetupRemoteConfig = MIVRA_MAIN_TAG(4, setupRemoteConfig);
+inline constexpr const char* kFetchError = MIVRA_MAIN_TAG(5, fetch_errorHandler);
+inline constexpr const char* kMainContinue = MIVRA_MAIN_TAG(6, main_continue);
+inline constexpr const char* kTestPermissionOS = MIVRA_MAIN_TAG(7, testPermissionOS);
+inline constexpr const char* kHandleSender = MIVRA_MAIN_TAG(8, handleSender);
+inline constexpr const char* kOnEnteringFrame = MIVRA_MAIN_TAG(9, onEnteringFrame);
+inline constexpr const char* kGenerateVersionTrace = MIVRA_MAIN_TAG(10, generateVersionTrace);
+inline constexpr const char* kOnDeactivate = MIVRA_MAIN_TAG(11, onDeactivate);
+inline constexpr const char* kOnActivate = MIVRA_MAIN_TAG(12, onActivate);
+inline constexpr const char* kKeyDown = MIVRA_MAIN_TAG(13, keyDown);
+inline constexpr const char* kStopAppend = MIVRA_MAIN_TAG(14, stopAppend);
+inline constexpr const char* kDownExit = MIVRA_MAIN_TAG(15, downExit);
+inline constexpr const char* kOnExiting = MIVRA_MAIN_TAG(16, onExiting);
+inline constexpr const char* kBTerror = MIVRA_MAIN_TAG(17, _BTerror_mcHandler);
+inline constexpr const char* kInterpret = MIVRA_MAIN_TAG(20, interpretStringEvent);
+inline constexpr const char* kErrorHandler = MIVRA_MAIN_TAG(37, errorHandler);
+inline constexpr const char* kWriteError = MIVRA_MAIN_TAG(38, writeError);
+inline constexpr const char* kAllButtonsInvisible = MIVRA_MAIN_TAG(47, allButtonsInvisible);
+inline constexpr const char* kAllButtonsVisible = MIVRA_MAIN_TAG(49, allButtonsVisible);
+inline constexpr const char* kWelcheSeite = MIVRA_MAIN_TAG(53, welcheSeite);
+inline constexpr const char* kGetIconNameFromPrnr = MIVRA_MAIN_TAG(54, getIconNameFromPrnr);
+inline constexpr const char* kGalleryVisibleTrue = MIVRA_MAIN_TAG(55, galleryVisibleTrue);
+inline constexpr const char* kNewNavyVisibleTrue = MIVRA_MAIN_TAG(56, newNavyVisibleTrue);
+inline constexpr const char* kSetSeite2BestaetigtTrue = MIVRA_MAIN_TAG(59, setSeite2BestaetigtTrue);
+inline constexpr const char* kScanVisibleTrue = MIVRA_MAIN_TAG(62, scanVisibleTrue);
+inline constexpr const char* kHandleSignalSender = MIVRA_MAIN_TAG(73, handleSignalSender);
+inline constexpr const char* kErrorHandlerEv = MIVRA_MAIN_TAG(81, errorHandlerEv);
+
+#undef MIVRA_MAIN_TAG
+
+}  // namespace mivra::tags
