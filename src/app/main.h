@@ -14,6 +14,8 @@
 // Programme, the device hub) outlive it. Listeners Main leaves on longer-lived senders
 // check `alive_` first.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/error_strings.h"
+#include "device/answers.h"
 #include "runtime/display/display_object.h"
 #include "runtime/signal.h"
 #include "runtime/timer.h"
@@ -38,6 +41,7 @@ class StartLogo_sym;
 class alert_sym;
 class backHolder_sym;
 class disclaimer_sym;
+class dynButton_sym;
 class header_sym;
 class hilfe;
 class imageHolder_sym;
@@ -235,6 +239,85 @@ public:
     bool firstFrameArmed() const { return frameArmed_; }
     bool firstFrameDone() const { return frameDone_; }
 
+    // ---- the run: programme start and stop (main_start_stop.cpp), the devices' answers
+    // (main_answers.cpp), the resynchronisation (main_resync.cpp) and the interpreter's words
+    // of the run (main_words_run.cpp)
+    using ParameterRow = std::array<int, 20>;
+    inline static const std::string BATT_LOAD_KEY = "BattLoad!";
+    inline static const std::string TWO_DEVICES_KEY = "Dieses Programm erfordert 2 Mivras!";
+    inline static const std::string FIRMWARE_CHECK_KEY = "firmwareXmlCheckFailed";
+    inline static const std::string TWO_DEVICE_FIRMWARE_KEY = "2KFirmwareRequirementError";
+    inline static const std::string END_QUESTION_KEY = "Programm wirklich beenden?";
+    inline static const std::string MISSING_FIRMWARE_KEY = "FehlendeFirmwareUnterstuetzung";
+    inline static const std::string BATTCANCEL = "BATTCANCEL";
+    inline static const std::string PROGCANCEL = "PROGCANCEL";
+    inline static const std::string PROGRAMMENDE_OK = "PROGRAMMENDE_OK";
+    inline static const std::string PROGRAMMENDE_NO = "PROGRAMMENDE_NO";
+    inline static const std::string HILFE_OK = "Hilfe_OK";
+    inline static const std::string HILFE_WEITER = "Hilfe_Weiter";
+    inline static const std::string LOCATIONENDAPPOK = "LOCATIONENDAPPOK";
+    inline static const std::string LOCATIONENDAPPCANCEL = "LOCATIONENDAPPCANCEL";
+    inline static const std::string CONFIG_BLESWITCH_NOK = "CONFIG_BLESWITCH_NOK";
+    inline static const std::string BLESTOP_OK = "BLESTOP_OK";
+    inline static const std::string BLESTOP_CANCEL = "BLESTOP_CANCEL";
+    inline static const std::string TYPE_1K = "1K";
+    inline static const std::string TYPE_2K = "2K";
+    inline static const std::string REF_NONE = "NA";  // a programme without a reference programme
+    static const std::string RESCALED_BATTERY_FIRMWARE;
+    static constexpr double SCHWELLE = 30;  // contact: above it the impedance shows white
+
+    struct UtcDate {
+        int day, month, year;  // year with four digits
+    };
+    static UtcDate utcDate(double msSinceEpoch);
+    static std::string rowText(const ParameterRow& row);
+    // The battery as shown for generator firmware "226".
+    static int rescaleBattery(int value);
+    static std::uint32_t contactColour(double impedance);
+    static double haltedRingAngle(double elapsedSeconds, double durationSeconds);
+    static bool firmwareBelow(const std::string& text, int version);
+    // The answer code of one or two devices' answer texts (the hub's choice); none for a pair
+    // that the run mode does not decide.
+    std::optional<std::string> answerCode(const std::string& textA, const std::string& textB) const;
+
+    void mc_clicked(const std::shared_ptr<dynButton_sym>& button);
+    void starteProgramm(const std::shared_ptr<dynButton_sym>& button);
+    void startProgrammTimerHandler();
+    void _starteProgramm(const std::shared_ptr<dynButton_sym>& button);
+    void stopProgrammHandler();
+    void _stopProgramm();
+    void programmEndeOK(const std::vector<std::string>& words);
+    bool isBatteryLoading(int batteryA, int batteryB = 100) const;
+    bool firmwareXmlCheck(int programmeNumber) const;
+    void aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b);
+    // The gallery's programme-button operations the run uses.
+    void allButtonsAddEventHandler();
+    void allButtonsClickable();
+    void butEnableClick();
+    void setAllButtonsDauer();
+    void moveGalleryToSeite(int page);
+    void _backToNewNavy();
+
+    // The buttons and the rows of the last start (rows owned by the catalogue, buttons by the gallery).
+    std::shared_ptr<dynButton_sym> bufferStart_mc;
+    ParameterRow* aktuellesProgramm_arr = nullptr;
+    ParameterRow* aktuellesProgramm_B_arr = nullptr;
+    int programmNr = -1, programmNr_B = -1;
+    int anwendungsDauer = 5000;  // seconds
+    int aktuelleIntensitaet = 0;
+    int anzahlSteps = 0, stepNr = 0;
+    bool batteryLoading = false;
+    bool halted_bol = false;
+    bool rssiPending = false;
+    bool notRSSIReason = true;
+    bool blnPrNrFeedbackSound = false;
+    bool Listeleer = false;
+    bool habenMivraBeantwortet = false;
+    bool blestop_bln = false;
+    std::string strMcClickedName, merk_name;
+    std::vector<std::string> inStrCpy_arr;
+    std::optional<Messwerte> messwerteArr, messwerte_B_Arr;
+
 private:
     void setupRemoteConfig();
     void fetch_completeHandler();
@@ -261,6 +344,37 @@ private:
     void stagePageCatchUp();
     void stageFirstWord(const std::string& word);
     void stageAnswer(const std::string& code, const Value& record);
+    // The run's words of stages 2 and 5 and what they do.
+    void runWholeWords(const std::string& text);
+    void runFirstWords(const std::string& text, const Value& record);
+    void pageMove(int page);
+    void versionReport();
+    void emptyScan();
+    void bluetoothClosed();
+    void connectionMade();
+    void connectionLost();
+    void brokenLink(const Value& record);
+    void backToInformation();
+    // The answers of stage 6 (fields of device A and B; B's empty without its answer).
+    void onGeneratorStarted(const std::vector<std::string>& a, const std::vector<std::string>& b);
+    void onGeneratorHalted(const std::vector<std::string>& a, const std::vector<std::string>& b);
+    void onGeneratorContinued(const std::vector<std::string>& a, const std::vector<std::string>& b);
+    void onGeneratorStopped(const std::vector<std::string>& a, const std::vector<std::string>& b);
+    void onMesswerte(const std::vector<std::string>& a, const std::vector<std::string>& b);
+    void onIntensityAnswer(const std::vector<std::string>& a, const std::vector<std::string>& b);
+    // The Bluetooth-off button: shown while every connected device can switch its radio off.
+    void bleStopRule();
+    void connectRunTimers();
+    static bool storedProgrammeTextEmpty();
+    void showPlayDialog(const std::shared_ptr<dynButton_sym>& button, double remainingSeconds);
+    void serveHeldRequest();
+    // A settings or therapist request still waiting for the random value is dropped when the
+    // user leaves the screen it was asked from.
+    void dropHeldRequest();
+    // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of the
+    // programme of a catalogue name ("" for none).
+    std::string programmeType(int index) const;
+    std::string referenceOf(const std::string& catalogueName) const;
     // Words of the catalogue and the settings.
     void xmlGeladen();
     void xmlPostUpdate();

@@ -46,16 +46,15 @@ void Main::interpretStringEvent(const Value& record) {
         text = record.get("data").isText() ? record.get("data").asText() : "";
     }
     trace(tags::kInterpret, text);
-    stageStepping(before(text, '!'));
+    stageStepping(text);
     stageWhole(text);
+    runWholeWords(text);
     stageLanguage(before(text, '='));
     stagePageCatchUp();
     stageFirstWord(before(text, ' '));
+    runFirstWords(text, record);
     stageAnswer(before(before(text, ' '), ','), record);
 }
-
-// Stage 1: the step upload's words, before the first "!" (the upload's own Part).
-void Main::stageStepping(const std::string& /*word*/) {}
 
 // Stage 2: the whole text.
 void Main::stageWhole(const std::string& text) {
@@ -104,9 +103,6 @@ void Main::stageLanguage(const std::string& word) {
     if (alert_mc) alert_mc->changeLanguage(myError);
 }
 
-// Stage 4: runs for every record; the page catch-up belongs to the gallery's paging.
-void Main::stagePageCatchUp() {}
-
 // Stage 5: the first word.
 void Main::stageFirstWord(const std::string& word) {
     if (word == ENDAPPOK) {
@@ -120,9 +116,6 @@ void Main::stageFirstWord(const std::string& word) {
         if (willkommen_mc && willkommen_mc->visible()) willkommen_mc->restoreWillkommenStatus();
     }
 }
-
-// Stage 6: the device answers, by the answer code (field 0 of the first word).
-void Main::stageAnswer(const std::string& /*code*/, const Value& /*record*/) {}
 
 // ---- catalogue words
 

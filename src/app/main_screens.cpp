@@ -118,6 +118,7 @@ void Main::go(bool reset) {
     stepping_mc->setRoot(alert_mc.get(), myError);
 
     // 5. to 7.
+    allButtonsAddEventHandler();
     for (const auto& b : gallery_items->buttons()) b->clickableTrue();
     BTerror_mc->setText(SCAN_BUTTON_KEY, myError);
     reScanBut_mc->setText(RESCAN_BUTTON_KEY, myError);

@@ -262,6 +262,7 @@ void Main::main_continue() {
     rssiTimer = std::make_unique<Timer>(updateRSSITimer, 0);
     startProgrammTimer = std::make_unique<Timer>(startDelay, 1);
     stopProgrammTimer = std::make_unique<Timer>(stopDelay, 0);
+    connectRunTimers();
     // 7. Bubbling events of the children.
     sampleErrorId_ = addEventListener(meinSampleError::SAMPLE_ERROR, [this](Event& e) {
         if (auto* error = dynamic_cast<meinSampleError*>(&e)) {

@@ -36,6 +36,22 @@ inline constexpr const char* kScanVisibleTrue = MIVRA_MAIN_TAG(62, scanVisibleTr
 inline constexpr const char* kHandleSignalSender = MIVRA_MAIN_TAG(73, handleSignalSender);
 inline constexpr const char* kErrorHandlerEv = MIVRA_MAIN_TAG(81, errorHandlerEv);
 
+inline constexpr const char* kMoveGalleryToSeite = MIVRA_MAIN_TAG(11, moveGalleryToSeite);
+inline constexpr const char* kSetAllButtonsDauer = MIVRA_MAIN_TAG(36, setAllButtonsDauer);
+inline constexpr const char* kMcClicked = MIVRA_MAIN_TAG(39, mc_clicked);
+inline constexpr const char* kStarteProgramm = MIVRA_MAIN_TAG(40, starteProgramm);
+inline constexpr const char* kButEnableClick = MIVRA_MAIN_TAG(46, butEnableClick);
+inline constexpr const char* kAllButtonsClickable = MIVRA_MAIN_TAG(51, allButtonsClickable);
+inline constexpr const char* kAllButtonsAddEventHandler = MIVRA_MAIN_TAG(52, allButtonsAddEventHandler);
+inline constexpr const char* kBackToNewNavy = MIVRA_MAIN_TAG(64, _backToNewNavy);
+inline constexpr const char* kStartProgrammTimerHandler = MIVRA_MAIN_TAG(69, startProgrammTimerHandler);
+inline constexpr const char* k_StarteProgramm = MIVRA_MAIN_TAG(70, _starteProgramm);
+inline constexpr const char* kStopProgrammHandler = MIVRA_MAIN_TAG(82, stopProgrammHandler);
+inline constexpr const char* k_StopProgramm = MIVRA_MAIN_TAG(83, _stopProgramm);
+inline constexpr const char* kProgrammEndeOK = MIVRA_MAIN_TAG(84, programmEndeOK);
+inline constexpr const char* kIsBatteryLoading = MIVRA_MAIN_TAG(85, isBatteryLoading);
+inline constexpr const char* kAktualisiereGUI = MIVRA_MAIN_TAG(86, aktualisiereGUI);
+
 #undef MIVRA_MAIN_TAG
 
 }  // namespace mivra::tags

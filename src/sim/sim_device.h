@@ -35,6 +35,10 @@ public:
     void onConnected() override { ++connects_; }
     void onDisconnected() override { ++disconnects_; }
 
+    // The Bluetooth module's firmware text a new device reports: recent enough to switch its
+    // radio off on request.
+    inline static const std::string kDefaultFirmware = "1.6.15.111";
+
     // ---- what tests set
     SimDeviceProtocol& protocol() { return protocol_; }
     void setFirmwareRevision(std::string text) { firmware_ = std::move(text); }
@@ -54,6 +58,7 @@ public:
     void answerNextWithWrongToken() { protocol_.answerNextWithWrongToken(); }
     void answerNextWithWrongNibble() { protocol_.answerNextWithWrongNibble(); }
     void answerNextWithErrorFrame() { protocol_.answerNextWithErrorFrame(); }
+    void answerWithErrorFrames(int n) { protocol_.answerWithErrorFrames(n); }
     // Never answer again (until set back).
     void setSilent(bool on) { silent_ = on; }
     // Drops the link when this many step frames of one upload have arrived (-1: never).
@@ -102,7 +107,7 @@ private:
 
     std::string address_;
     std::string name_;
-    std::string firmware_ = "MIV-BLE 2.4.1";
+    std::string firmware_ = kDefaultFirmware;
     int rssi_ = kDefaultRssi;
     SimDeviceProtocol protocol_;
     double answerDelayMs_ = 5;

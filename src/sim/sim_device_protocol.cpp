@@ -82,7 +82,10 @@ void SimDeviceProtocol::advance(double nowMs) {
     operatingMinutes_ += used / 60.0;
     doseMicroampMinutes_ += used / 60.0 * amplitude_;
     if (!charging_) battery_ = std::max(0.0, battery_ - used / 60.0 * drainPerMinute_);
-    if (elapsedSeconds_ >= totalSeconds()) run_ = Run::Idle;
+    if (elapsedSeconds_ >= totalSeconds()) {
+        run_ = Run::Idle;
+        finishedUntold_ = true;
+    }
 }
 
 SimDeviceProtocol::Run SimDeviceProtocol::run(double nowMs) {
@@ -129,7 +132,9 @@ Frame SimDeviceProtocol::measured(double nowMs) {
     f[kRestLow] = static_cast<std::uint8_t>(rest & 0xFF);
     f[kStatus] = run_ == Run::Running   ? generator_status::kRunning
                  : run_ == Run::Halted  ? generator_status::kHalted
+                 : finishedUntold_      ? generator_status::kFinished
                                         : generator_status::kIdle;
+    finishedUntold_ = false;
     f[kAmplitude] = static_cast<std::uint8_t>(amplitude_);
     f[kDauerMinuten] = static_cast<std::uint8_t>(reportedMinutes_);
     f[kProgrammLow] = static_cast<std::uint8_t>(reportedProgramme_ & 0xFF);
@@ -168,8 +173,8 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
         // After a token mismatch the app sends the odd value above its counter, so the
         // range is open by one at the top.
         a = errorFrame(cmd, device_error::kToken);
-    } else if (errorFrameNext_) {
-        errorFrameNext_ = false;
+    } else if (errorFrames_ > 0) {
+        --errorFrames_;
         a = errorFrame(cmd, device_error::kNotReady);
     } else {
         switch (cmd) {
@@ -244,6 +249,7 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                 }
                 run_ = Run::Running;
                 elapsedSeconds_ = 0;
+                finishedUntold_ = false;
                 amplitude_ = parameters_[parameter_offset::kAmplitude];
                 reportedProgramme_ = programmeNumber();
                 reportedMinutes_ = static_cast<int>(std::lround(totalSeconds() / 60.0));
@@ -274,6 +280,7 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                 // Answered whether a programme runs or not.
                 run_ = Run::Idle;
                 elapsedSeconds_ = 0;
+                finishedUntold_ = false;
                 break;
             case code::kHaltGenerator:
                 if (run_ == Run::Running) run_ = Run::Halted;

@@ -7,6 +7,7 @@
 // continue, stop, intensity), drains its battery and counts treatments. Transport,
 // latency and link faults belong to SimDevice, which puts this on the simulated radio.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,8 @@ namespace generator_status {
 inline constexpr std::uint8_t kIdle = 0;
 inline constexpr std::uint8_t kRunning = 1;
 inline constexpr std::uint8_t kHalted = 3;
+// Reported once after a programme has run to its end; the device is idle from then on.
+inline constexpr std::uint8_t kFinished = 4;
 }  // namespace generator_status
 
 struct SimStep {
@@ -59,7 +62,9 @@ public:
     // One-shot faults in the content of the next answer.
     void answerNextWithWrongToken() { wrongTokenNext_ = true; }
     void answerNextWithWrongNibble() { wrongNibbleNext_ = true; }
-    void answerNextWithErrorFrame() { errorFrameNext_ = true; }
+    void answerNextWithErrorFrame() { errorFrames_ = std::max(errorFrames_, 1); }
+    // The next n commands are answered with the error frame (the device is not ready).
+    void answerWithErrorFrames(int n) { errorFrames_ = n; }
 
     struct Result {
         std::optional<Frame> wire;  // the answer as it travels; nothing when no answer is given
@@ -101,7 +106,7 @@ private:
     double drainPerMinute_ = 0.5;
     bool wrongTokenNext_ = false;
     bool wrongNibbleNext_ = false;
-    bool errorFrameNext_ = false;
+    int errorFrames_ = 0;
 
     // The programme: the last parameter row and the steps received for it.
     Frame parameters_{};
@@ -118,6 +123,8 @@ private:
     bool clockStarted_ = false;
     int reportedProgramme_ = 0;  // an idle device keeps reporting its last programme
     int reportedMinutes_ = 0;
+    // The programme ran to its end and no measured values have told it yet.
+    bool finishedUntold_ = false;
 
     int treatments_ = 0;
     double operatingMinutes_ = 0;

@@ -188,7 +188,7 @@ TEST_F(CoreTest, FirmwareAndNotificationsReachTheDevice) {
     const std::vector<std::string> expected = {
         std::string(kA) + "|CHARACTERISTICREADNOTIFYHANDLER|GATT_CONNECTED|undefined",
         std::string(kA) + "|READFIRMWAREBT|TRUE|undefined",
-        std::string(kA) + "|FIRMWARE|MIV-BLE 2.4.1|undefined"};
+        std::string(kA) + "|FIRMWARE|" + sim::SimDevice::kDefaultFirmware + "|undefined"};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(core().enableReadNotify(kA, false),
               std::string(R"({"serviceUuid":"bb60","characteristicUuid":"bb61","value":"FALSE","address":")") + kA +

@@ -36,7 +36,7 @@ TEST_F(DeviceTest, ConnectionSequenceReachesTheFirstMeasuredValues) {
     const device& d = engine();
     EXPECT_TRUE(d.DeviceInfo.connected);
     EXPECT_TRUE(d.DeviceInfo.servicesAndCharacteristicsOK);
-    EXPECT_EQ(d.DeviceInfo.firmware, "MIV-BLE 2.4.1");
+    EXPECT_EQ(d.DeviceInfo.firmware, sim::SimDevice::kDefaultFirmware);
     EXPECT_EQ(d.DeviceInfo.generatorfirmware, "230");
     EXPECT_EQ(d.DeviceInfo.akkustatus, 80);
     EXPECT_EQ(Stati::getInstance().appStatus(), Stati::READMESSWERTE);

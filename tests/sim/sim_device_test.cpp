@@ -96,15 +96,34 @@ TEST(SimDeviceProtocol, RunsAProgrammeAndCountsDown) {
     EXPECT_EQ(static_cast<int>(halted[messwert::kGeneratorStatus]) & 3, 3);
     EXPECT_EQ(halted[messwert::kRestzeit], 90);
     app.send(code::kWeiterGenerator, 60000);
-    // At its end the programme is idle and the device keeps reporting it.
+    // At its natural end the first measured values say finished (4), the next ones idle, and
+    // the device keeps reporting the programme.
     const auto done = parseMesswerte(*app.send(code::kReadMesswerte, 200000));
-    EXPECT_EQ(static_cast<int>(done[messwert::kGeneratorStatus]) & 3, 0);
+    EXPECT_EQ(static_cast<int>(done[messwert::kGeneratorStatus]), generator_status::kFinished);
     EXPECT_EQ(done[messwert::kRestzeit], 0);
     EXPECT_EQ(done[messwert::kProgrammNr], 300);
+    const auto idle = parseMesswerte(*app.send(code::kReadMesswerte, 202000));
+    EXPECT_EQ(static_cast<int>(idle[messwert::kGeneratorStatus]), generator_status::kIdle);
+    EXPECT_EQ(idle[messwert::kProgrammNr], 300);
     // Stop is answered when idle too.
     const auto stop = app.send(code::kStopGenerator, 200000);
     ASSERT_TRUE(stop);
     EXPECT_EQ((*stop)[0], code::kStopGenerator);
+}
+
+TEST(SimDeviceProtocol, AStoppedProgrammeIsIdleNotFinished) {
+    SimDeviceProtocol dev(kAddress);
+    Client app(dev);
+    app.send(parameters(7, 1), 0);
+    app.send(code::kStartGenerator, 0);
+    app.send(code::kStopGenerator, 10000);
+    const auto after = parseMesswerte(*app.send(code::kReadMesswerte, 120000));
+    EXPECT_EQ(static_cast<int>(after[messwert::kGeneratorStatus]), generator_status::kIdle);
+    // An end that no measured values told is forgotten by the next start.
+    app.send(code::kStartGenerator, 120000);
+    app.send(code::kStartGenerator, 200000);
+    EXPECT_EQ(static_cast<int>(parseMesswerte(*app.send(code::kReadMesswerte, 200000))[messwert::kGeneratorStatus]),
+              generator_status::kRunning);
 }
 
 TEST(SimDeviceProtocol, StepsRunInTime) {
@@ -215,6 +234,20 @@ TEST(SimDeviceProtocol, FaultsOfTheNextAnswer) {
     const Frame plain = scramble(*r.wire, key.key);
     EXPECT_EQ(tokenOf(plain), TOKENSTART + 1);
     EXPECT_EQ(plain[17] >> 4, key.checkNibble());
+}
+
+TEST(SimDeviceProtocol, ErrorFramesForTheNextCommands) {
+    SimDeviceProtocol dev(kAddress);
+    const FrameKey key = frameKeyFor(kAddress);
+    Frame f{};
+    f[0] = code::kReadMesswerte;
+    dev.answerWithErrorFrames(3);
+    for (int i = 0; i < 3; ++i) {
+        const Frame plain = scramble(*dev.handle(encodeCommand(f, TOKENSTART, key), 0).wire, key.key);
+        EXPECT_EQ(plain[0], code::kFehler) << i;
+        EXPECT_EQ(plain[3], code::kReadMesswerte) << i;
+    }
+    EXPECT_EQ(scramble(*dev.handle(encodeCommand(f, TOKENSTART, key), 0).wire, key.key)[0], code::kReadMesswerte);
 }
 
 }  // namespace
