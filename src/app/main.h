@@ -318,6 +318,56 @@ public:
     std::vector<std::string> inStrCpy_arr;
     std::optional<Messwerte> messwerteArr, messwerte_B_Arr;
 
+    // ---- the menu and the back navigation (main_navigation.cpp), gallery paging and the
+    // signal poll (main_paging_poll.cpp), the app link (main_app_link.cpp), the words of the
+    // settings, the server link and the therapist access (main_words_settings.cpp)
+    inline static const std::string THERAPIST_HINT_KEY = "TherapeutenHinweistext";
+    inline static const std::string STOP_STIMULATION_KEY = "Stoppe Stimulation!";
+    inline static const std::string UNKNOWN_PROGRAMME_KEY = "UnbekanntesProgramm";
+    inline static const std::string WRONG_MODE_KEY = "FalscherModus";
+    inline static const std::string NO_CONNECTION_KEY = "No Connection!";
+    inline static const std::string UNSUPPORTED_DEVICE_TOAST = "This device type is not supported";
+    inline static const std::string LINK_SCHEME = "zuravodevirezu";
+    inline static const std::string LINKSTOP_OK = "LINKSTOP_OK";
+    inline static const std::string LINKSTOP_CANCEL = "LINKSTOP_CANCEL";
+    inline static const std::string HIDEGALLERY = "hidegallery";
+    static constexpr int slideStepSchritte = 5;
+    static constexpr std::size_t kMaxOriginLength = 32;
+
+    void interpretDataEvent(const std::string& befehl, const std::string& data);
+    void Second_fixRowClickedVisibilities();
+    void zeigeHinweistext(int page);
+    void backToNewNavi_mcHandler();
+    void reScanBut_mcHandler();
+    void rescanBT();
+    void habenMivraHandler();
+    void interessiertMivraHandler();
+    void bleStopButton_mcHandler();
+    // A swipe: offsetX +1 towards the right (back a page), -1 towards the left.
+    void fl_SwipeToGoToNextPreviousFrame(int offsetX, int offsetY);
+    void slideLeft();
+    void slideRight();
+    void moveGalleryLeft();
+    void moveGalleryRight();
+    // Only the buttons of the pages `current` and its neighbour towards the slide stay shown.
+    void allButtonsVisible_reduced(bool show, int current, bool towardsRight);
+    void updateRssihandler();
+    void doBtLeService();
+
+    // The app link: its parts, and its parameters once taken apart.
+    struct LinkParts {
+        std::string scheme, path;
+        std::optional<std::string> query;
+    };
+    static LinkParts splitLink(const std::string& text);
+    static std::string decodeData(const std::string& text, bool keepDots = false);
+    // The origin as the run's record carries it: a plain token, else "AS".
+    static std::string linkOrigin(const Value& origin);
+    void onInvoke(const std::vector<std::string>& arguments);
+    void checkStartMitParameter();
+    bool blnParamerterStart = false;
+    int maxSlideCounter = slideStepSchritte, slideCounter = 0;
+
 private:
     void setupRemoteConfig();
     void fetch_completeHandler();
@@ -384,6 +434,17 @@ private:
     void retireAlert(const std::shared_ptr<alert_sym>& old);
     void relabelScanButtons();
 
+    // Listeners of the menu, the swipes and the app link, added at construction.
+    void listenNavigation();
+    // The taps of the back button, the scan buttons and the Bluetooth-off button (by `go`).
+    void wireNavigation();
+    void settingsFirstWords(const std::string& word);
+    void socketClosed();
+    void linkStopAnswer(bool ok);
+    ListenerId slideFrame_ = 0, swipeId_ = 0, invokeId_ = 0;
+    bool slidingLeft_ = false;
+    bool linkStopAsked_ = false;  // the question before stopping another programme is up
+    std::string originBeforeLink_;
     bool continued_ = false;
     bool frameArmed_ = false;
     bool frameDone_ = false;

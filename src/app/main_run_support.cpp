@@ -1,7 +1,6 @@
 // The gallery and menu operations a programme run leans on: the tap handler on every
-// programme button, the buttons made clickable, enabled and reset to their full time, the
-// direct page move, the main menu of the back navigation, and the settings or therapist
-// request that waited for the device's random value.
+// programme button, the buttons made clickable, enabled and reset to their full time, and the
+// settings or therapist request that waited for the device's random value.
 #include "app/main.h"
 #include "app/main_tags.h"
 #include "catalogue/programme.h"
@@ -61,39 +60,6 @@ void Main::setAllButtonsDauer() {
         b->setBackcolor(cat.getColorByName(name));
         b->setAnimate(cat.getAnimateByName(name));
     }
-}
-
-void Main::moveGalleryToSeite(int page) {
-    trace(tags::kMoveGalleryToSeite, std::to_string(page));
-    currentGalleryItem = page;
-    targetGalleryItem = page;
-    if (gallery_items) gallery_items->setX(-appWidth * (page - 1));
-    sliding = false;
-}
-
-void Main::_backToNewNavy() {
-    auto& stati = Stati::getInstance();
-    trace(tags::kBackToNewNavy, "backToNewNavi_mcHandler " + stati.appStatus());
-    trace(tags::kBackToNewNavy, "(default)Appstatus:" + stati.appStatus());
-    newNavyVisibleTrue();
-    stati.setAppStatus(Stati::NAVINEW);
-    if (kontakt_mc) kontakt_mc->setVisible(false);
-    if (impressum_mc) impressum_mc->setVisible(false);
-    if (prnrFeedback_mc && prnrFeedback_mc->visible()) {
-        prnrFeedback_mc->setVisible(false);
-        prnrFeedback_mc->stopSound();
-        MySharedObject::getInstance().setProgrammString("");
-    }
-    if (datenschutz_mc) datenschutz_mc->setVisible(false);
-    if (disclaimer_mc) disclaimer_mc->setVisible(false);
-    galleryVisibleFalse();
-    if (loading_mc) loading_mc->setVisible(false);
-    if (backToNewNavi_mc) backToNewNavi_mc->setVisible(false);
-    if (willkommen_mc && willkommen_mc->visible()) {
-        willkommen_mc->webOFF();
-        willkommen_mc->setVisible(false);
-    }
-    if (header_mc) header_mc->setVisible(true);
 }
 
 void Main::serveHeldRequest() {

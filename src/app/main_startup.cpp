@@ -21,6 +21,7 @@
 #include "native/perms.h"
 #include "native/toast.h"
 #include "native/uncaught_errors.h"
+#include "platform/app_invocations.h"
 #include "platform/crash_reporter.h"
 #include "platform/lifecycle.h"
 #include "platform/platform_profile.h"
@@ -159,6 +160,7 @@ Main::~Main() {
     life.deactivate.remove(deactivateId_);
     life.exiting.remove(exitingId_);
     if (meineProgramme) meineProgramme->setEventParent(nullptr);
+    if (invokeId_) platform::AppInvocations::instance().removeListener(invokeId_);
     UncaughtErrors::stopListening();
 }
 
@@ -263,6 +265,7 @@ void Main::main_continue() {
     startProgrammTimer = std::make_unique<Timer>(startDelay, 1);
     stopProgrammTimer = std::make_unique<Timer>(stopDelay, 0);
     connectRunTimers();
+    listenNavigation();
     // 7. Bubbling events of the children.
     sampleErrorId_ = addEventListener(meinSampleError::SAMPLE_ERROR, [this](Event& e) {
         if (auto* error = dynamic_cast<meinSampleError*>(&e)) {
