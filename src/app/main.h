@@ -421,6 +421,8 @@ private:
     // A settings or therapist request still waiting for the random value is dropped when the
     // user leaves the screen it was asked from.
     void dropHeldRequest();
+    // The menu's page rows open their gallery page.
+    void listenToPageRows();
     // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of the
     // programme of a catalogue name ("" for none).
     std::string programmeType(int index) const;

@@ -98,7 +98,8 @@ void Main::go(bool reset) {
     prnrFeedback_mc->setVisible(false);
     subscribe(prnrFeedback_mc->signal, prnrFeedback_mc);
     const auto oldAlert = alert_mc;
-    if (oldAlert) unsubscribe(oldAlert->signal);
+    // A dialog whose OK answer is still to come keeps its listeners until it has answered.
+    if (oldAlert && !oldAlert->okPending()) unsubscribe(oldAlert->signal);
     retireAlert(oldAlert);
     replaceScreen(alert_mc, "alert_mc");
     alert_mc->setVisible(false);

@@ -32,6 +32,8 @@ constexpr int kLongNumberFirmware = 225;
 constexpr std::size_t kLongMaskLength = 255;
 constexpr int kFirstLongNumber = 255;
 
+constexpr double kIntensityTop = 540;
+
 int firmwareNumber(const std::string& text) { return text.empty() ? 0 : std::atoi(text.c_str()); }
 
 // The catalogue name of a button: its first "_mc" removed, upper-cased.
@@ -63,6 +65,13 @@ Main::UtcDate Main::utcDate(double msSinceEpoch) {
 }
 
 void Main::connectRunTimers() {
+    listenToPageRows();
+    // The intensity control stands below the running button, over the connection screen's
+    // running backdrop.
+    if (!intensitaet_mc->parent()) {
+        addChild(intensitaet_mc);
+        intensitaet_mc->setPosition((appWidth - intensitaet::kWidth) / 2, kIntensityTop);
+    }
     startProgrammTimer->tick.add(this, [this](int) { startProgrammTimerHandler(); });
     stopProgrammTimer->tick.add(this, [this](int) { stopProgrammHandler(); });
 }

@@ -16,6 +16,7 @@
 #include "core/stati.h"
 #include "core/user_trace.h"
 #include "core/version.h"
+#include "device/bluetooth_core.h"
 #include "native/android_native_device_info_test_class.h"
 #include "native/local_notification.h"
 #include "native/perms.h"
@@ -254,6 +255,8 @@ void Main::main_continue() {
     auto& profile = platform::PlatformProfile::current();
     // 1. to 4.
     service_mc->setThisNotification(myLocalNotification.get());
+    // The Bluetooth extension's debug switch, from the settings, before its first initialisation.
+    bluetoothCore::getInstance().extensionDebug = so.bleDebug();
     myLocalNotification->setActive(so.notification());
     stati.setShowStati(true);
     stati.setCorrectxmlversion(true);

@@ -38,6 +38,7 @@ inline constexpr const char* kErrorHandlerEv = MIVRA_MAIN_TAG(81, errorHandlerEv
 
 inline constexpr const char* kMoveGalleryToSeite = MIVRA_MAIN_TAG(11, moveGalleryToSeite);
 inline constexpr const char* kSetAllButtonsDauer = MIVRA_MAIN_TAG(36, setAllButtonsDauer);
+inline constexpr const char* kInterpretDataEvent = MIVRA_MAIN_TAG(32, interpretDataEvent);
 inline constexpr const char* kMcClicked = MIVRA_MAIN_TAG(39, mc_clicked);
 inline constexpr const char* kStarteProgramm = MIVRA_MAIN_TAG(40, starteProgramm);
 inline constexpr const char* kButEnableClick = MIVRA_MAIN_TAG(46, butEnableClick);

@@ -322,12 +322,30 @@ struct ScenarioRunner::Impl {
             for (int c : codes) seen += " " + std::to_string(c);
             return std::find(codes.begin(), codes.end(), static_cast<int>(code)) != codes.end();
         }
+        if (what == "frames") {
+            double code = 0, times = 0;
+            if (!number(arg(2), code) || !number(arg(3), times)) throw BadLine{"frames A|B CODE TIMES"};
+            const auto codes = device(arg(1)).commandCodes();
+            const auto n = std::count(codes.begin(), codes.end(), static_cast<int>(code));
+            seen = std::to_string(n) + " of them";
+            return n == static_cast<long>(times);
+        }
         if (what == "server") {
             if (!app->server()) throw BadLine{"no in-process server"};
             const auto names = app->server()->receivedNames();
             seen = "the messages";
             for (const auto& n : names) seen += " " + n;
             return std::find(names.begin(), names.end(), arg(1)) != names.end();
+        }
+        if (what == "compliance") {
+            if (!app->server()) throw BadLine{"no in-process server"};
+            const std::string text = rest(line, at + 1);
+            seen = "the records";
+            for (const auto& r : app->server()->complianceRecords()) {
+                if (r.find(text) != std::string::npos) return true;
+                seen += " \"" + r + "\"";
+            }
+            return false;
         }
         if (what == "toast") {
             const std::string text = rest(line, at + 1);
@@ -445,6 +463,13 @@ struct ScenarioRunner::Impl {
             loop->advance(ms);
         } else if (word == "tap" && w.size() == 2) {
             tap(w[1]);
+        } else if (word == "tap-at" && w.size() == 3) {
+            // A tap at a stage point, for controls that tell their rows by where they are hit.
+            double x = 0, y = 0;
+            if (!number(w[1], x) || !number(w[2], y)) throw BadLine{"tap-at X Y (stage units)"};
+            stage().pointerDown(x, y);
+            stage().pointerUp(x, y);
+            loop->runDue();
         } else if (word == "swipe" && w.size() >= 2) {
             const int dx = w[1] == "left" ? -1 : w[1] == "right" ? 1 : 0;
             if (!dx) throw BadLine{"swipe left|right [PATH]"};

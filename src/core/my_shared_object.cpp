@@ -223,6 +223,12 @@ bool MySharedObject::beginner() {
 }
 void MySharedObject::setBeginner(bool v) { setTopLevel("beginner", v); }
 
+bool MySharedObject::bleDebug() {
+    const Value v = data().get("bleDebug");
+    return v.isBool() ? v.asBool() : true;
+}
+void MySharedObject::setBleDebug(bool v) { setTopLevel("bleDebug", v); }
+
 bool MySharedObject::disclaimer() {
     if (!data().get("disclaimer").isBool()) {
         // A disclaimer never stored means a first start: the beginner switch goes on with it.

@@ -64,6 +64,10 @@ public:
     // Top-level accessors; they never touch the record.
     bool beginner();
     void setBeginner(bool v);
+    // The Bluetooth extension's debug switch (on unless stored off); loaded before the
+    // first initialisation of the extension.
+    bool bleDebug();
+    void setBleDebug(bool v);
     bool disclaimer();
     void setDisclaimer(bool v);
     bool grid();

@@ -2,49 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include <map>
+
 #include "core/app_events.h"
 #include "platform/small_extensions.h"
 
 namespace mivra::test {
 namespace {
-
-using Rec = Main::Recovery;
-
-TEST(ErrorTable, EveryNumberWithItsTraceLineAndRecovery) {
-    struct Row {
-        const char* number;
-        const char* trace;  // nullptr: no row
-        Rec recovery;
-    };
-    const Row rows[] = {
-        {"1.12", "1.12 Fehler Master:Device war noch nie verbunden bei Close!", Rec::Reconnect},
-        {"1.8", "1.8 GATT 133!", Rec::CloseBluetooth},
-        {"1.99999", "1.8 GATT 133!", Rec::CloseBluetooth},
-        {"1.94", "1.94 MAXRECONNECTS! Errorhandling gestartet!", Rec::Reconnect},
-        {"1.25", "1.25  Fehler Master:Keine Verbindung zum Device bei write!", Rec::Reconnect},
-        {"1.30", "1.30  Fehler Master:Write Failed!", Rec::Reconnect},
-        {"1.38", "1.38  Fehler Master:Discriptor Write Fehler bei Characteristics Readnotify!", Rec::Reconnect},
-        {"1.83", "1.83  Fehler Master:Timeout Timer Single Prot!", Rec::Reconnect},
-        {"1.84", "1.84  Fehler Master:timeOutSeqPhase1Came!", Rec::Reconnect},
-        {"1.85", "1.85  Fehler Master:timeOutSeqPhase2Came!", Rec::Reconnect},
-        {"1.93", "1.93 Fehler Master:Encodierung Single Device-->Master!", Rec::Reconnect},
-        {"1.81", nullptr, Rec::Reconnect},  // traced only
-        {"1.", nullptr, Rec::Reconnect},    // no text table yet
-        {"1.48", nullptr, Rec::Reconnect},
-        {"1.120", nullptr, Rec::Reconnect},  // no prefix match
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.number);
-        const auto* found = Main::findRecovery(row.number);
-        if (!row.trace) {
-            EXPECT_EQ(found, nullptr);
-            continue;
-        }
-        ASSERT_NE(found, nullptr);
-        EXPECT_STREQ(found->trace, row.trace);
-        EXPECT_EQ(found->recovery, row.recovery);
-    }
-}
 
 class ErrorTest : public AppTest {
 protected:
@@ -53,6 +17,55 @@ protected:
         main().background_mc->dispatchEvent(e);
     }
 };
+
+// Each number of the recovery table, reached by the text-table key of that row: its trace
+// line and its recovery; numbers without a row only trace the block.
+TEST_F(ErrorTest, EveryRowOfTheRecoveryTableByTheKeyOfItsNumber) {
+    Main& m = start(stored());
+    advance(9000);
+    const char* reconnect = "prepareStartReconnect";
+    const char* close = "closeBTohneAppClose";
+    struct Row {
+        const char* number;
+        const char* trace;     // nullptr: none beyond the block
+        const char* recovery;  // nullptr: none
+    };
+    const Row rows[] = {
+        {"1.12", "1.12 Fehler Master:Device war noch nie verbunden bei Close!", reconnect},
+        {"1.8", "1.8 GATT 133!", close},
+        {"1.94", "1.94 MAXRECONNECTS! Errorhandling gestartet!", reconnect},
+        {"1.81", "1.81 Fehler Master:Token Device --> Master", nullptr},
+        {"1.25", "1.25  Fehler Master:Keine Verbindung zum Device bei write!", reconnect},
+        {"1.30", "1.30  Fehler Master:Write Failed!", reconnect},
+        {"1.38", "1.38  Fehler Master:Discriptor Write Fehler bei Characteristics Readnotify!", reconnect},
+        {"1.83", "1.83  Fehler Master:Timeout Timer Single Prot!", reconnect},
+        {"1.84", "1.84  Fehler Master:timeOutSeqPhase1Came!", reconnect},
+        {"1.85", "1.85  Fehler Master:timeOutSeqPhase2Came!", reconnect},
+        {"1.93", "1.93 Fehler Master:Encodierung Single Device-->Master!", reconnect},
+        {"1.48", nullptr, nullptr},
+        {"1.0", nullptr, nullptr},
+    };
+    // The keys of the catalogue's text rows, by their number.
+    std::map<std::string, std::string> keyOf;
+    for (auto node : m.meineProgramme->progsXML.document_element().children("knotenSprache")) {
+        const std::string key = node.child_value("KEY");
+        const std::string number = Main::errorNumber(m.myError, key);
+        if (!keyOf.count(number)) keyOf[number] = key;
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.number);
+        ASSERT_TRUE(keyOf.count(row.number));
+        traces.clear();
+        m.errorHandler(Value::record({{"key", Value("errorHandlerEv")}, {"value", Value(keyOf[row.number])}}));
+        EXPECT_TRUE(traced(std::string("ERROR NR:  ") + row.number));
+        if (row.trace) {
+            EXPECT_TRUE(traced(std::string("Main.errorHandler >> ") + row.trace));
+        }
+        EXPECT_EQ(tracedCount("Main.errorHandler >> "), row.trace ? 5 : 4);
+        EXPECT_EQ(traced(reconnect), row.recovery == reconnect);
+        EXPECT_EQ(traced(close), row.recovery == close);
+    }
+}
 
 TEST_F(ErrorTest, NumbersComeFromTheTextTablesRowsAndNeedATable) {
     Main& m = start();

@@ -6,6 +6,7 @@
 #include "core/alert_sym.h"
 #include "core/my_shared_object.h"
 #include "platform/remote_config.h"
+#include "native/zavude.h"
 #include "screens/first_pages.h"
 
 namespace mivra::test {
@@ -92,18 +93,18 @@ TEST_F(StartupTest, AStagingHostShowsItsToastOnTheFirstFrame) {
 TEST_F(StartupTest, AnOkAnswerPendingWhenTheScreenSetIsRebuiltStillArrives) {
     Main& m = start(stored());
     ASSERT_TRUE(m.gallery_items);
-    alert_sym* dialog = m.alert_mc.get();
-    std::vector<std::string> answers;
-    dialog->signal.add([&answers](const std::string&, const Value& r) { answers.push_back(r.get("value").asText()); });
-    dialog->setAlertNotificatonString("UPDATE OK", "", "");
-    dialog->show();
-    dialog->ok_but->dispatchTap();
+    m.stopAppend();  // the quit question
+    std::weak_ptr<alert_sym> dialog = m.alert_mc;
+    m.alert_mc->ok_but->dispatchTap();
     advance(100);
     m.go(false);  // replaces the dialog within the 200 ms
-    EXPECT_NE(m.alert_mc.get(), dialog);
+    EXPECT_NE(m.alert_mc, dialog.lock());
+    EXPECT_FALSE(dialog.expired());  // kept, off the stage, until its answer has fired
+    EXPECT_FALSE(traced("ENDAPPOK!!"));
     advance(150);
-    EXPECT_EQ(answers, (std::vector<std::string>{"UPDATE OK"}));
-    advance(100);  // released on a later turn, after its answer
+    EXPECT_TRUE(traced("ENDAPPOK!!"));  // through the server link and the router
+    advance(10);
+    EXPECT_TRUE(dialog.expired());  // released on a later turn
 }
 
 TEST_F(StartupTest, AnUnusableShippedCatalogueShowsAFixedMessageAndStops) {
@@ -113,6 +114,42 @@ TEST_F(StartupTest, AnUnusableShippedCatalogueShowsAFixedMessageAndStops) {
     EXPECT_TRUE(m.loading_mc->visible());
     EXPECT_FALSE(m.disclaimer_mc->visible());
     EXPECT_FALSE(m.gallery_items);
+}
+
+}  // namespace
+}  // namespace mivra::test
+
+namespace mivra::test {
+namespace {
+
+TEST_F(StartupTest, TheBluetoothDebugSwitchIsAStoredSettingReadBeforeTheFirstInitialisation) {
+    EXPECT_TRUE(MySharedObject::getInstance().bleDebug());  // never stored: on
+    for (const bool stored : {true, false}) {
+        MySharedObject::getInstance().setBleDebug(stored);
+        start(this->stored());
+        ASSERT_TRUE(traced("bluetoothCore.Initialize")) << stored;
+        EXPECT_EQ(ZAVUde::debugMode(), stored);
+        restart();
+    }
+}
+
+TEST_F(StartupTest, LanguageWordsAndTheFirstButtonOfAProgramme) {
+    Main& m = start(stored());
+    m.interpretStringEvent(Value::record({{"value", Value("Sprache=EN")}}));
+    EXPECT_EQ(m.loading_mc->out_txt()->text(), m.myError->getGuiText(Main::LOADING_KEY));
+    // "Sprache" without "=" is compared whole in the language stage and matches nothing there.
+    m.loading_mc->setOutText("unchanged");
+    m.interpretStringEvent(Value::record({{"value", Value("Sprachen")}}));
+    EXPECT_EQ(m.loading_mc->out_txt()->text(), "unchanged");
+
+    // The first button of the catalogue's order that carries the programme.
+    std::optional<std::string> first;
+    for (const auto& [name, row] : m.meineProgramme->giveButtonObj())
+        if (row.PRNR == "0" && !first) first = name;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(m.getIconNameFromPrnr(0), first);
+    EXPECT_EQ(m.getIconNameFromPrnr(4095), std::nullopt);
+    EXPECT_TRUE(traced("Error Kein Button Objekt gefunden!"));
 }
 
 }  // namespace

@@ -52,3 +52,17 @@ expect(2 "" "${SERVER}" --empty-elements none)
 # mivra: help explains itself and succeeds, an unknown option is bad usage.
 expect(0 "usage: mivra " "${APP}" --help)
 expect(2 "" "${APP}" --no-such-option)
+# scenario: the first failed expectation ends the run with 1, naming its line and what was
+# seen; a line it cannot read with 2; a missing file is bad usage too.
+file(WRITE "${WORK}/failing.scenario" "start first remote-fail\nwait 100\nexpect stati eol false\nexpect stati eol true\nexpect stati eol false\n")
+expect(1 "line 4: expected stati eol true, saw false\n$" "${TOOL}" scenario "${WORK}/failing.scenario")
+file(WRITE "${WORK}/bad.scenario" "start first\nwiat 100\n")
+expect(2 "line 2: bad line: unknown word wiat" "${TOOL}" scenario "${WORK}/bad.scenario")
+file(WRITE "${WORK}/late-start.scenario" "wait 100\n")
+expect(2 "line 1: bad line: start comes first" "${TOOL}" scenario "${WORK}/late-start.scenario")
+expect(2 "" "${TOOL}" scenario "${WORK}/no-such.scenario")
+file(WRITE "${WORK}/shot.scenario" "start first remote-fail\nwait 3000\nshoot disclaimer\n")
+expect(0 "passed 0 expectations" "${TOOL}" scenario "${WORK}/shot.scenario" --shots "${WORK}/shots")
+if(NOT EXISTS "${WORK}/shots/disclaimer.png")
+  message(FATAL_ERROR "scenario: shoot wrote no picture")
+endif()

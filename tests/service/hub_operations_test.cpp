@@ -125,7 +125,7 @@ TEST_F(HubTest, AddressListsBeforeAndAfterAddressesAreKnown) {
 TEST_F(HubTest, QuestionsAboutTheDevices) {
     EXPECT_EQ(hub().MivraStatus(), -1);
     auto devB = addDevice(kB);
-    devB->setFirmwareRevision("1.6.15.111");
+    devB->setFirmwareRevision("1.6.14.90");
     connect({kA, kB});
     hub().ArrayDevices(kA)->DeviceInfo.mivraStatus = 1;
     hub().ArrayDevices(kB)->DeviceInfo.mivraStatus = 0;
@@ -134,7 +134,7 @@ TEST_F(HubTest, QuestionsAboutTheDevices) {
     hub().ArrayDevices(kB)->DeviceInfo.mivraStatus = 2;
     EXPECT_EQ(hub().MivraStatus(), 2);
     EXPECT_EQ(hub().Firmware({kA, kB, kC}),
-              (std::map<std::string, std::string>{{kA, "MIV-BLE 2.4.1"}, {kB, "1.6.15.111"}, {kC, ""}}));
+              (std::map<std::string, std::string>{{kA, sim::SimDevice::kDefaultFirmware}, {kB, "1.6.14.90"}, {kC, ""}}));
     EXPECT_EQ(hub().Generatorfirmware({kB, kC}), (std::map<std::string, std::string>{{kB, "230"}, {kC, ""}}));
 
     // Signal strength: the reading before, and a fresh one asked of each existing device.
