@@ -422,7 +422,6 @@ private:
     // user leaves the screen it was asked from.
     void dropHeldRequest();
     // The menu's page rows open their gallery page.
-    void listenToPageRows();
     // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of the
     // programme of a catalogue name ("" for none).
     std::string programmeType(int index) const;

@@ -32,7 +32,6 @@ namespace mivra {
 
 namespace tags {
 #define MIVRA_NAV_TAG(number, name) "40." #number " Main_package Main." #name
-inline constexpr const char* kInterpretDataEvent = MIVRA_NAV_TAG(32, interpretDataEvent);
 inline constexpr const char* kSecondFixRow = MIVRA_NAV_TAG(79, Second_fixRowClickedVisibilities);
 inline constexpr const char* kBackHandler = MIVRA_NAV_TAG(5, backToNewNavi_mcHandler);
 inline constexpr const char* kReScanBut = MIVRA_NAV_TAG(3, reScanBut_mcHandler);

@@ -4,7 +4,6 @@
 #include "app/main.h"
 #include "app/main_tags.h"
 #include "catalogue/programme.h"
-#include "core/app_events.h"
 #include "core/my_shared_object.h"
 #include "core/stati.h"
 #include "runtime/display/display_events.h"
@@ -81,25 +80,6 @@ void Main::serveHeldRequest() {
         therapeuthenTan_mc->therapeuthenTan_btn()->label()->setText(gui("Therapeuten btn"));
         navigationVisibleFalse();
     }
-}
-
-void Main::listenToPageRows() {
-    static const std::string kPageRow = std::string("First") + menu::kRowClicked;
-    addEventListener(myDataEvent::TYPE, this, [this](Event& e) {
-        auto* d = dynamic_cast<myDataEvent*>(&e);
-        if (!d || d->befehl != kPageRow) return;
-        Stati::getInstance().setAppStatus(Stati::NAVIQUER);
-        trace(tags::kInterpretDataEvent, kPageRow + d->data);
-        const int page = std::atoi(d->data.c_str()) + 1;
-        moveGalleryToSeite(page);
-        if (navigation_mc) navigation_mc->setnavyIndicator(page, totalGalleryItems);
-        newNavyVisibleFalse();
-        galleryVisibleTrue();
-        navigationVisibleTrue();
-        if (therapeuthenTan_mc) therapeuthenTan_mc->setVisible(false);
-        if (willkommen_mc) willkommen_mc->setVisible(false);
-        if (rssiTimer) rssiTimer->start();
-    });
 }
 
 void Main::dropHeldRequest() {
