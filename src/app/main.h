@@ -441,6 +441,7 @@ private:
     void wireNavigation();
     void settingsFirstWords(const std::string& word);
     void socketClosed();
+    void raiseScreen(const std::shared_ptr<DisplayObject>& screen);
     void linkStopAnswer(bool ok);
     ListenerId slideFrame_ = 0, swipeId_ = 0, invokeId_ = 0;
     bool slidingLeft_ = false;

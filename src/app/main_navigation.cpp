@@ -178,8 +178,16 @@ void Main::interpretDataEvent(const std::string& befehl, const std::string& data
             screen->setLabel(gui(row.labelKey));
             screen->setText(gui(row.bodyKey));
             screen->setVisible(true);
+            raiseScreen(screen);
         }
     }
+}
+
+void Main::raiseScreen(const std::shared_ptr<DisplayObject>& screen) {
+    // Above the start logo's card, which stays behind the menu, and below the back button;
+    // alerts raise themselves.
+    if (screen && screen->parent() == this) setChildIndex(screen, numChildren() - 1);
+    if (backToNewNavi_mc && backToNewNavi_mc->parent() == this) setChildIndex(backToNewNavi_mc, numChildren() - 1);
 }
 
 void Main::Second_fixRowClickedVisibilities() {

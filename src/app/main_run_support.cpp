@@ -75,6 +75,7 @@ void Main::serveHeldRequest() {
         stati.setSemaphoreStatus(Stati::RNDDEFAULT);
         stati.setAppStatus(Stati::THERAPEUTENTAN);
         therapeuthenTan_mc->setVisible(true);
+        raiseScreen(therapeuthenTan_mc);
         therapeuthenTan_mc->setErrorStrings(myError);
         therapeuthenTan_mc->setLabel(gui("Therapeuten Tan"));
         therapeuthenTan_mc->therapeuthenTan_btn()->label()->setText(gui("Therapeuten btn"));

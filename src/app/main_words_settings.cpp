@@ -60,6 +60,8 @@ void Main::settingsFirstWords(const std::string& word) {
     using Action = std::function<void(Main&)>;
     static const auto backToMenu = [](Main& m) {
         Stati::getInstance().setAppStatus(Stati::NAVINEW);
+        // The menu comes back over the panel.
+        hideIf(m.therapeuthenTan_mc);
         m.navigationVisibleTrue();
         m.galleryVisibleTrue();
         m.newNavyVisibleTrue();
