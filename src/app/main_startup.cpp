@@ -454,6 +454,8 @@ void Main::generateVersionTrace() {
 
 void Main::fullVersionString() {
     const auto& profile = platform::PlatformProfile::current();
+    // The firmware report may have left a shorter list.
+    if (version_arr.size() < 11) version_arr.resize(11);
     version_arr[0] = profile.platformText();
     version_arr[1] = Version().thisVersion;
     version_arr[2] = service_mc->aneVersion;
