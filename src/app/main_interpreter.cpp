@@ -133,6 +133,7 @@ void Main::xmlGeladen() {
         reScanBut_mc->setVisible(false);
         startLogo_mc->seite2_mc()->setErrorStrings(myError);
         startLogo_mc->seite2_mc()->setVisible(true);
+        startLogo_mc->setVisible(true);
         return;
     }
     startLogo_mc->setAffirmation(myError, AFFIRMATION_KEY);

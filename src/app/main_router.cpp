@@ -221,6 +221,8 @@ void Main::handleSignalSender(const std::string& channel, const Value& record) {
 
 void Main::onSeite2Ok() {
     trace(tags::kHandleSignalSender, kSeite2Ok);
+    // The start logo's card has done its work; it would cover the scan screen.
+    startLogo_mc->setVisible(false);
     setSeite2BestaetigtTrue();
     if (osName() == OS_ANDROID) {
         Location location;

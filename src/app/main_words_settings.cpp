@@ -115,6 +115,7 @@ void Main::settingsFirstWords(const std::string& word) {
              Stati::getInstance().setConfigUpdate(true);
              m.meineProgramme->startReadXMLFile();
              m.startLogo_mc->seite2_mc()->setErrorStrings(m.myError);
+             m.startLogo_mc->setVisible(true);
              m.startLogo_mc->gotoSeite2();
          }},
         {kConfigNotification,
