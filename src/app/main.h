@@ -7,7 +7,10 @@
 // controller), main_lifecycle.cpp (background, foreground, back key, quit, exit and the two
 // reconnect actions), main_interpreter.cpp (the interpreter's entry and its six stages, the
 // catalogue words and the quit answers), main_errors.cpp (error classification and
-// recovery), main_screens.cpp (the screen set built by `go` and the gallery's visibility).
+// recovery), main_screens.cpp (the screen set built by `go` and the gallery's visibility),
+// main_navigation.cpp (the menu's rows and the back navigation), main_paging_poll.cpp (gallery
+// paging, the signal poll, the settings toggle), main_app_link.cpp (the app link) and
+// main_words_settings.cpp (the words of the settings, the server link and the therapist access).
 //
 // Ownership: Main owns every child it places and every screen `go` builds (through the
 // display tree and the fields below); the singletons (Stati, MySharedObject, UserTrace,
@@ -349,6 +352,7 @@ public:
     void slideRight();
     void moveGalleryLeft();
     void moveGalleryRight();
+    void slideFrame(int direction);
     // Only the buttons of the pages `current` and its neighbour towards the slide stay shown.
     void allButtonsVisible_reduced(bool show, int current, bool towardsRight);
     void updateRssihandler();

@@ -26,13 +26,6 @@
 
 namespace mivra {
 
-namespace tags {
-#define MIVRA_LINK_TAG(number, name) "40." #number " Main_package Main." #name
-inline constexpr const char* kOnInvoke = MIVRA_LINK_TAG(71, onInvoke);
-inline constexpr const char* kCheckStart = MIVRA_LINK_TAG(78, checkStartMitParameter);
-#undef MIVRA_LINK_TAG
-}  // namespace tags
-
 namespace {
 constexpr const char* kSchemeSeparator = "://";
 constexpr const char* kKeyName = "externerProgrammname";

@@ -30,17 +30,6 @@
 
 namespace mivra {
 
-namespace tags {
-#define MIVRA_NAV_TAG(number, name) "40." #number " Main_package Main." #name
-inline constexpr const char* kSecondFixRow = MIVRA_NAV_TAG(79, Second_fixRowClickedVisibilities);
-inline constexpr const char* kBackHandler = MIVRA_NAV_TAG(5, backToNewNavi_mcHandler);
-inline constexpr const char* kReScanBut = MIVRA_NAV_TAG(3, reScanBut_mcHandler);
-inline constexpr const char* kRescanBT = MIVRA_NAV_TAG(4, rescanBT);
-inline constexpr const char* kHabenMivra = MIVRA_NAV_TAG(75, habenMivraHandler);
-inline constexpr const char* kInteressiert = MIVRA_NAV_TAG(76, interessiertMivraHandler);
-#undef MIVRA_NAV_TAG
-}  // namespace tags
-
 namespace {
 constexpr const char* kRadarTitleKey = "radarTitel";
 constexpr const char* kBleOffQuestionKey = "MivraBluetoothAbschalten";
@@ -130,13 +119,7 @@ void Main::interpretDataEvent(const std::string& befehl, const std::string& data
         hideIf(willkommen_mc);
         if (rssiTimer) rssiTimer->start();
     } else if (befehl == fixRow) {
-        hideIf(therapeuthenTan_mc);
-        hideIf(willkommen_mc);
-        newNavyVisibleFalse();
-        galleryVisibleFalse();
-        navigationVisibleFalse();
-        hideIf(header_mc);
-        hideIf(bleStopButton);
+        Second_fixRowClickedVisibilities();  // the fixed rows hide the same screens first
         const bool connected = stati.socketStatus() == Stati::CONNECTED;
         if (data == "0") {
             if (connected) {

@@ -17,18 +17,6 @@
 
 namespace mivra {
 
-namespace tags {
-#define MIVRA_PAGING_TAG(number, name) "40." #number " Main_package Main." #name
-inline constexpr const char* kSwipe = MIVRA_PAGING_TAG(6, fl_SwipeToGoToNextPreviousFrame);
-inline constexpr const char* kSlideLeft = MIVRA_PAGING_TAG(7, slideLeft);
-inline constexpr const char* kSlideRight = MIVRA_PAGING_TAG(8, slideRight);
-inline constexpr const char* kMoveGalleryLeft = MIVRA_PAGING_TAG(9, moveGalleryLeft);
-inline constexpr const char* kMoveGalleryRight = MIVRA_PAGING_TAG(10, moveGalleryRight);
-inline constexpr const char* kUpdateRssi = MIVRA_PAGING_TAG(12, updateRssihandler);
-inline constexpr const char* kDoBtLeService = MIVRA_PAGING_TAG(14, doBtLeService);
-#undef MIVRA_PAGING_TAG
-}  // namespace tags
-
 namespace {
 constexpr const char* kStopErrorPrefix = "4.";
 
@@ -66,24 +54,14 @@ void Main::slideRight() {
     slideFrame_ = addEventListener(DisplayEvent::ENTER_FRAME, [this](Event&) { moveGalleryRight(); });
 }
 
-void Main::moveGalleryLeft() {
-    if (gallery_items) gallery_items->setX(gallery_items->x() - appWidth / slideStepSchritte);
-    if (++slideCounter < maxSlideCounter) return;
-    if (slideFrame_) removeEventListener(slideFrame_);
-    slideFrame_ = 0;
-    slideCounter = 0;
-    maxSlideCounter = slideStepSchritte;
-    sliding = false;
-    targetGalleryItem = currentGalleryItem;
-    if (gallery_items) gallery_items->setX(pageX(targetGalleryItem));
-    trace(tags::kMoveGalleryLeft, "targetGalleryItem: " + std::to_string(targetGalleryItem));
-    trace(tags::kMoveGalleryLeft, "gallery_items.x <- : " + std::to_string(static_cast<int>(pageX(targetGalleryItem))));
-    allButtonsVisible_reduced(true, currentGalleryItem, false);
-    zeigeHinweistext(targetGalleryItem);
-}
+void Main::moveGalleryLeft() { slideFrame(-1); }
 
-void Main::moveGalleryRight() {
-    if (gallery_items) gallery_items->setX(gallery_items->x() + appWidth / slideStepSchritte);
+void Main::moveGalleryRight() { slideFrame(1); }
+
+// One frame of a slide, `direction` -1 towards the left; the last puts the strip on its page.
+void Main::slideFrame(int direction) {
+    const bool right = direction > 0;
+    if (gallery_items) gallery_items->setX(gallery_items->x() + direction * appWidth / slideStepSchritte);
     if (++slideCounter < maxSlideCounter) return;
     if (slideFrame_) removeEventListener(slideFrame_);
     slideFrame_ = 0;
@@ -92,9 +70,11 @@ void Main::moveGalleryRight() {
     sliding = false;
     targetGalleryItem = currentGalleryItem;
     if (gallery_items) gallery_items->setX(pageX(targetGalleryItem));
-    trace(tags::kMoveGalleryRight, "targetGalleryItem: " + std::to_string(targetGalleryItem));
-    trace(tags::kMoveGalleryRight, "gallery_items.x -> : " + std::to_string(static_cast<int>(pageX(targetGalleryItem))));
-    allButtonsVisible_reduced(true, currentGalleryItem, true);
+    const char* tag = right ? tags::kMoveGalleryRight : tags::kMoveGalleryLeft;
+    trace(tag, "targetGalleryItem: " + std::to_string(targetGalleryItem));
+    trace(tag, std::string(right ? "gallery_items.x -> : " : "gallery_items.x <- : ") +
+                   std::to_string(static_cast<int>(pageX(targetGalleryItem))));
+    allButtonsVisible_reduced(true, currentGalleryItem, right);
     zeigeHinweistext(targetGalleryItem);
 }
 
