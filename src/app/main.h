@@ -353,6 +353,7 @@ public:
     void moveGalleryLeft();
     void moveGalleryRight();
     void slideFrame(int direction);
+    void endSlide();
     // Only the buttons of the pages `current` and its neighbour towards the slide stay shown.
     void allButtonsVisible_reduced(bool show, int current, bool towardsRight);
     void updateRssihandler();

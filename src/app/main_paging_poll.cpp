@@ -54,6 +54,13 @@ void Main::slideRight() {
     slideFrame_ = addEventListener(DisplayEvent::ENTER_FRAME, [this](Event&) { moveGalleryRight(); });
 }
 
+void Main::endSlide() {
+    if (slideFrame_) removeEventListener(slideFrame_);
+    slideFrame_ = 0;
+    slideCounter = 0;
+    maxSlideCounter = slideStepSchritte;
+}
+
 void Main::moveGalleryLeft() { slideFrame(-1); }
 
 void Main::moveGalleryRight() { slideFrame(1); }
@@ -63,10 +70,7 @@ void Main::slideFrame(int direction) {
     const bool right = direction > 0;
     if (gallery_items) gallery_items->setX(gallery_items->x() + direction * appWidth / slideStepSchritte);
     if (++slideCounter < maxSlideCounter) return;
-    if (slideFrame_) removeEventListener(slideFrame_);
-    slideFrame_ = 0;
-    slideCounter = 0;
-    maxSlideCounter = slideStepSchritte;
+    endSlide();
     sliding = false;
     targetGalleryItem = currentGalleryItem;
     if (gallery_items) gallery_items->setX(pageX(targetGalleryItem));
@@ -91,11 +95,7 @@ void Main::allButtonsVisible_reduced(bool show, int current, bool towardsRight) 
 
 void Main::moveGalleryToSeite(int page) {
     trace(tags::kMoveGalleryToSeite, std::to_string(page));
-    // A slide under way ends here: the page asked for wins.
-    if (slideFrame_) removeEventListener(slideFrame_);
-    slideFrame_ = 0;
-    slideCounter = 0;
-    maxSlideCounter = slideStepSchritte;
+    endSlide();  // a slide under way ends here: the page asked for wins
     currentGalleryItem = page;
     targetGalleryItem = page;
     if (gallery_items) gallery_items->setX(pageX(page));
