@@ -7,6 +7,8 @@
 #include "core/alert_sym.h"
 #include "runtime/display/text_field.h"
 #include "screens/dyn_button_sym.h"
+#include "screens/first_pages.h"
+#include "screens/image_holder_sym.h"
 #include "screens/kvt_shared_object_sprite.h"
 #include "screens/small_controls.h"
 #include "screens/willkommen_sym.h"
@@ -125,6 +127,20 @@ TEST_F(NavigationTest, RefusedUpdatesShowTheirMessageAndTheInstalledCatalogueSta
         EXPECT_FALSE(m.loading_mc->visible()) << w;
     }
     EXPECT_EQ(m.meineProgramme->progs_version, version);
+}
+
+TEST_F(NavigationTest, AnUnsupportedServerSchemaReadsTheShippedCatalogueAndAsksForAnAppUpdate) {
+    Main& m = ready();
+    auto& stati = Stati::getInstance();
+    stati.setOutxmlSchemaVersion(2);
+    word(m, "CONFIG_UPDATE");
+    EXPECT_TRUE(stati.configUpdate());
+    EXPECT_FALSE(stati.correctxmlversion());
+    advance(3000);
+    // The catalogue read again shows start page 2, which explains the update.
+    EXPECT_TRUE(m.startLogo_mc->visible());
+    EXPECT_TRUE(m.startLogo_mc->seite2_mc()->visible());
+    EXPECT_FALSE(m.gallery_items->visible());
 }
 
 }  // namespace
