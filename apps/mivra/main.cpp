@@ -2,8 +2,8 @@
 // simulated radio, the simulated server in-process, or a running server given by host and
 // port). A window when a display is present; offscreen otherwise, writing a picture of every
 // screen change to a folder. --symbol CLASS shows one registered symbol instead; --seconds N
-// quits after N seconds, --quit-after-first-frame once the first frame is drawn
-// (start-up timing).
+// quits after N seconds, --quit-after-first-frame once the first frame is drawn (start-up
+// timing).
 //
 // Any other argument is handed to the app as its invocation (an app link). A second start
 // hands its arguments to the app already running and ends.
@@ -33,6 +33,7 @@
 #include "runtime/display/stage.h"
 #include "runtime/display/symbols.h"
 #include "runtime/loop.h"
+#include "runtime/timer.h"
 #include "runtime/storage.h"
 #include "stage_window.h"
 
@@ -48,17 +49,27 @@ bool isSet(const char* name) {
 bool hasDisplay() { return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
 const char* kUsage =
-    "usage: mivra [--devices 0|1|2] [--server HOST:PORT] [--shots DIR] [--symbol CLASS] [--seconds N] [--remote-config FILE] [--qr-picture FILE]\n"
+    "usage: mivra [--devices 0|1|2] [--battery N] [--firmware TEXT] [--fault NAME] [--language CODE]\n"
+    "             [--ios|--android] [--stored-device|--first-start] [--server HOST:PORT] [--shots DIR]\n"
+    "             [--seconds N] [--remote-config FILE] [--qr-picture FILE] [--symbol CLASS]\n"
     "             [--quit-after-first-frame] [LINK...]\n"
     "       mivra --help\n"
-    "  --symbol CLASS        show the symbol or screen of that class (default: the app itself)\n"
+    "  --devices N           simulated devices on the simulated radio (default 1)\n"
+    "  --battery N           their battery in percent\n"
+    "  --firmware TEXT       their Bluetooth module firmware\n"
+    "  --fault NAME          a fault of device A (drop, drop-all, late, corrupt, corrupt-all, silent,\n"
+    "                        charging, disconnect-in-steps)\n"
+    "  --language CODE       the phone's first preferred language (de-DE, en-US, ...)\n"
+    "  --ios, --android      the phone profile (default Android)\n"
+    "  --stored-device       a second start: device A stored, the terms of use accepted\n"
+    "  --first-start         a first start, on settings of its own\n"
+    "  --server HOST:PORT    a running mivra-server instead of the in-process simulated server\n"
+    "  --shots DIR           offscreen: where the pictures of the screen changes go\n"
+    "  --symbol CLASS        show the symbol or screen of that class instead of the app\n"
     "  --seconds N           quit after N seconds\n"
     "  --quit-after-first-frame  quit once the first frame is drawn\n"
     "  --remote-config FILE  read the remote configuration from FILE\n"
     "  --qr-picture FILE     the picture the QR scanner reads\n"
-    "  --devices 0|1|2 --battery N --firmware TEXT --fault NAME --language CODE --ios|--android\n"
-    "  --stored-device|--first-start --server HOST:PORT  the simulated peers and the start\n"
-    "  --shots DIR           offscreen, where the picture of every screen change goes\n"
     "  LINK...               an app link's arguments, handed to a running app if there is one\n"
     "  --help                print this text and exit\n";
 
@@ -118,8 +129,6 @@ int main(int argc, char** argv) {
             options.keepRemoteConfig = true;
         } else if (a == "--qr-picture" && hasValue) {
             desktop.qrPicture = argv[++i];
-        } else if (a == "--quit-after-first-frame") {
-            quitAfterFirstFrame = true;
         } else if (a == "--devices" && hasValue) {
             if (!wholeNumber(argv[++i], 0, 2, options.devices)) return usage();
         } else if (a == "--battery" && hasValue) {
@@ -146,6 +155,8 @@ int main(int argc, char** argv) {
             if (!wholeNumber(hostPort.c_str() + colon + 1, 1, 65535, options.serverPort)) return usage();
         } else if (a == "--shots" && hasValue) {
             shotsDir = argv[++i];
+        } else if (a == "--quit-after-first-frame") {
+            quitAfterFirstFrame = true;
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -163,6 +174,7 @@ int main(int argc, char** argv) {
     mivra::platform::PlatformProfile::current().debugBuild = true;
 #endif
     mivra::platform::installDesktopFacilities(desktop);
+    mivra::UncaughtErrors::listen();
     mivra::platform::LocalInvocationChannel channel(channelName);
     if (!channel.listen()) std::cerr << "mivra: later starts cannot reach this one\n";
     mivra::platform::AppInvocations::instance().invoke(invocation);
@@ -196,39 +208,42 @@ int main(int argc, char** argv) {
         stage = assembly->stage();
     }
 
+    // The window draws what changes, when it changes; the stage ticks only while
+    // something moves.
+    auto window = std::make_unique<mivra::StageWindow>(stage, loop);
+    if (quitAfterFirstFrame) window->onFirstFrame = [] { QGuiApplication::quit(); };
+    window->show();
+
+    // Offscreen, every screen change is written as a picture (looked at four times a second).
     const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    // The window draws what changes, when it changes.
-    std::unique_ptr<mivra::StageWindow> window;
-    if (!offscreen || quitAfterFirstFrame) {
-        window = std::make_unique<mivra::StageWindow>(stage, loop);
-        if (quitAfterFirstFrame) window->onFirstFrame = [] { QGuiApplication::quit(); };
-        window->show();
-    }
-    // Offscreen, every screen change is written as a picture.
+    std::unique_ptr<mivra::Timer> shots;
+    std::string lastScreen;
+    int shot = 0;
     if (offscreen && assembly) {
         if (shotsDir.empty()) shotsDir = mivra::Paths::inStorage("shots");
         QDir().mkpath(QString::fromStdString(shotsDir));
         std::cout << "mivra: offscreen; a picture of every screen change goes to " << shotsDir << "\n";
+        shots = std::make_unique<mivra::Timer>(250, 0);
+        shots->tick.add([&](int) {
+            const std::string screen = screenSignature(*assembly->main());
+            if (screen == lastScreen) return;
+            lastScreen = screen;
+            char name[32];
+            std::snprintf(name, sizeof name, "/screen-%03d.png", ++shot);
+            const std::string path = shotsDir + name;
+            if (mivra::render::stage(*stage).save(QString::fromStdString(path))) std::cout << "shot " << path << "\n";
+        });
+        shots->start();
     }
-    std::string lastScreen;
-    int shot = 0;
-    stage->addEventListener("enterFrame", [&](mivra::Event&) {
-        if (!offscreen || !assembly) return;
-        const std::string screen = screenSignature(*assembly->main());
-        if (screen == lastScreen) return;
-        lastScreen = screen;
-        char name[32];
-        std::snprintf(name, sizeof name, "/screen-%03d.png", ++shot);
-        const std::string path = shotsDir + name;
-        if (mivra::render::stage(*stage).save(QString::fromStdString(path))) std::cout << "shot " << path << "\n";
-    });
 
     if (seconds >= 0) loop.schedule(seconds * 1000.0, [] { QGuiApplication::quit(); });
     // The controller ends the app through the lifecycle's exit (the quit question's OK).
     const int rc = app.exec();
+    shots.reset();
     stage->stop();
     window.reset();
     assembly.reset();
+    mivra::UncaughtErrors::stopListening();
     mivra::platform::removeDesktopFacilities();
     return rc;
 }

@@ -397,8 +397,8 @@ void Main::handleSender(const std::string& message) {
         startLogo_mc->hinweis_mc()->setVisible(true);
         startLogo_mc->affirmation_txt()->setVisible(false);
     } else if (message == service_sym::WORD_SO_CLEAR_PRE) {
-        MeinStringEvent e(MeinStringEvent::ERGEBNIS_OK, true, false, message);
-        interpretStringEvent(Value::record({{"data", Value(e.data)}}));
+        // As the string event the settings would bubble: the text in `data`.
+        interpretStringEvent(Value::record({{"data", Value(message)}}));
         umInitialisieren = true;
     } else if (message == service_sym::WORD_SO_CLEAR) {
         interpretStringEvent(Value::record({{"data", Value(message)}}));

@@ -439,6 +439,15 @@ struct ScenarioRunner::Impl {
             QFile::remove(to);
             if (!QFile::copy(from, to)) throw BadLine{"cannot read " + w[2]};
             app->server()->offerCatalogue();
+        } else if (w[1] == "offer-shipped" && w.size() == 3) {
+            // The shipped catalogue under another version number (outside the tagged part).
+            auto text = files::read(Paths::inApp(Programme::SHIPPED_FILE));
+            const auto open = text ? text->find("<nr>") : std::string::npos;
+            if (open == std::string::npos) throw BadLine{"no shipped catalogue"};
+            const auto close = text->find("</nr>", open);
+            text->replace(open + 4, close - open - 4, w[2]);
+            files::writeAtomically(offerDir + "/shipped-" + w[2] + ".xml", *text);
+            app->server()->offerCatalogue();
         } else if (w[1] == "note") {
             app->server()->sendNote(rest(line, 2));
         } else if (w[1] == "drop") {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clone_text.h"
 #include "core/sender.h"
 #include "device/answers.h"
 #include "runtime/display/display_object.h"
@@ -44,6 +45,7 @@ class Programme;
 class Scan_sym;
 class backHolder_sym;
 class dynButton_sym;
+class exit_sym;
 class kvtSharedObject_sprite;
 class service_sym_handler;
 
@@ -276,7 +278,8 @@ public:
     bool shownB() const { return shownB_; }
     std::optional<bool> savedVisibility() const { return sysIDin_; }
 
-    kvtSharedObject_sprite* mySO_sprite = nullptr;     // the controller's settings dialog
+    // The controller's settings dialog: it outlives the screen, or is taken back with setSO(nullptr).
+    kvtSharedObject_sprite* mySO_sprite = nullptr;
     ErrorStrings* myError = nullptr;                   // the controller's text lookup
     Programme* _meineProgramme = nullptr;              // the catalogue singleton
     LocalNotification* myLocalNotification = nullptr;  // the controller's notifications
@@ -290,6 +293,8 @@ private:
     void setBoxB(std::uint32_t color);
     void showScanButton(bool on);
     void focusNowhere();
+    // The hint made again in the current language's font, with its text.
+    void remakeHint();
     void codeFoundHandler(const std::string& text);
     void cancelledHandler();
     bool scannerAvailable() const;
@@ -327,7 +332,11 @@ private:
     std::uint32_t boxColorB_ = kBoxGrey;
     bool shownB_ = false;  // field B's shown flag
     std::optional<bool> sysIDin_, sysIDin_B_;
+    cloneText maker_;
     ListenerId hubListener_ = 0;
+    // Senders the screen listens to (owner key: the screen), left again when the screen ends.
+    std::weak_ptr<Sender> notificationSender_;
+    std::vector<std::weak_ptr<exit_sym>> exitMarks_;
     // Cleared when the screen ends; listeners left on longer-lived senders check it first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -42,12 +42,23 @@ std::shared_ptr<TextField> makeInput(double y) {
     f->setMultiline(false);
     f->setRestrict(service_sym::kAddressCharacters);
     f->setMaxChars(service_sym::kAddressLength);
+    f->softKeyboard().returnKeyLabel = "done";
+    f->softKeyboard().autoCorrect = false;
     f->setDefaultTextFormat(art::textFormat(art::kFontRegular, kInputFontSize, kInputTextColor));
     f->setX(kFieldX);
     f->setY(y);
     f->setFieldSize(kFieldW, kFieldH);
     f->setVisible(false);
     return f;
+}
+
+void hide(std::initializer_list<DisplayObject*> controls) {
+    for (DisplayObject* c : controls) c->setVisible(false);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 std::shared_ptr<Sprite> panel(double y, double h) {
@@ -87,19 +98,29 @@ service_sym::~service_sym() {
     *alive_ = false;
     myservice_sym_handler.signal.remove(hubListener_);
     if (pending_mc) pending_mc->removeEventListener(MouseEvent::CLICK, this);
+    auto& scanner = platform::QrScanner::instance();
+    scanner.codeFound.remove(this);
+    scanner.cancelled.remove(this);
+    if (auto s = notificationSender_.lock()) s->messageChanged.remove(this);
+    if (mySO_sprite) mySO_sprite->sender.messageChanged.remove(this);
+    for (const auto& m : exitMarks_)
+        if (auto mark = m.lock()) mark->signal.remove(this);
 }
 
 void service_sym::buildForm() {
-    // 1. Panels, hint and buttons.
+    // 1. Panels, hint and buttons. The hint is white: it stands on a band in the primary colour.
+    auto band = std::make_shared<Shape>();
+    art::card(band->graphics(), QRectF(20, 110, 440, 140), art::kPrimary);
+    addChild(band);
     backMac_mc = std::make_shared<Sprite>();
     backMac_mc->setVisible(false);
     addChild(backMac_mc);
-    mivraBack_mc = panel(300, 190);
+    mivraBack_mc = panel(280, 150);
     mivraQRBack_mc = panel(500, 180);
     addChild(mivraBack_mc);
     addChild(mivraQRBack_mc);
     datagridHint_txt = art::label("", art::textFormat(art::kFontHeavy, kInputFontSize, 0xFFFFFF, TextFormat::Align::Center),
-                                  QRectF(20, 120, 440, 120), true);
+                                  QRectF(30, 125, 420, 110), true);
     addChild(datagridHint_txt);
     falscheEingabe_txt = art::label("", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kStop),
                                     QRectF(kFieldX, kFieldY + kFieldH + 8, kFieldW, 24));
@@ -114,7 +135,7 @@ void service_sym::buildForm() {
     // 2. Field A, its box, label and underline.
     decoration = std::make_shared<Shape>();
     decoration->setVisible(false);
-    addChildAt(decoration, 0);
+    addChild(decoration);
     setBoxA(kBoxWhite);
     sysIDinBez_txt = art::label("System ID A", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kTextSecondary),
                                 QRectF(kFieldX, kFieldY - 26, kFieldW, 22));
@@ -133,7 +154,7 @@ void service_sym::buildForm() {
     // 3. Field B: made, but while the two-field entry is off it gets no place and no handlers.
     decoration_B = std::make_shared<Shape>();
     decoration_B->setVisible(false);
-    addChildAt(decoration_B, 0);
+    addChild(decoration_B);
     setBoxB(kBoxGrey);
     sysIDinBez_B_txt = art::label("System ID B", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kTextSecondary),
                                   QRectF(kFieldX, kFieldBY - 26, kFieldW, 22));
@@ -151,6 +172,13 @@ void service_sym::buildForm() {
     reScanBut_mc->setVisible(false);
     reScanBut_mc->addEventListener(MouseEvent::CLICK, this, [this](Event&) { reScanBut_mcHandler(); });
     addChild(reScanBut_mc);
+
+    // The stop/leave control as placed; every drawing of the running backdrop replaces it at its place.
+    stopVerlassen_btn = std::make_shared<backHolder_sym>();
+    stopVerlassen_btn->setX(12);
+    stopVerlassen_btn->setY(12);
+    stopVerlassen_btn->setVisible(false);
+    addChild(stopVerlassen_btn);
 
     // 5. QR scanner.
     barcodeScan_btn = std::make_shared<serviceButton>(false);
@@ -210,12 +238,20 @@ void service_sym::setBoxB(std::uint32_t color) {
 
 void service_sym::showScanButton(bool on) { barcodeScan_btn->setVisible(on && scannerAvailable()); }
 
+void service_sym::remakeHint() {
+    datagridHint_txt = maker_.make(*this, datagridHint_txt, art::kFontHeavy, 0xFFFFFF, kInputFontSize,
+                                   TextFormat::Align::Center);
+    datagridHint_txt->setSelectable(false);
+    datagridHint_txt->setText(T("hinweisMivra"));
+}
+
 void service_sym::focusNowhere() {
     if (Stage* s = stage()) s->setFocus(nullptr);
 }
 
 void service_sym::setSO(kvtSharedObject_sprite* dialog) {
     trace(tagOf("60.7", "setSO"), "SO Instanz");
+    if (mySO_sprite) mySO_sprite->sender.messageChanged.remove(this);
     mySO_sprite = dialog;
     if (!dialog) return;
     std::weak_ptr<bool> alive = alive_;
@@ -226,7 +262,7 @@ void service_sym::setSO(kvtSharedObject_sprite* dialog) {
 
 void service_sym::allObjectsVisibleFalse() {
     trace(tagOf("60.82", "allObjectsVisibleFalse"));
-    datagridHint_txt->setText(T("hinweisMivra"));
+    remakeHint();
     datagridHint_txt->setVisible(true);
     backMac_mc->setVisible(false);
     if (!scannerAvailable()) macBtnConnect->setVisible(true);
@@ -313,17 +349,31 @@ void service_sym::handleBarcodeScan_btn() {
     falscheEingabe_txt->setVisible(false);
     setBoxA(kBoxWhite);
     setBoxB(kBoxWhite);
+    // A scan that could not be opened reports nothing: it must not count as open (the app is
+    // ended only while no scan is).
     isScanActive = true;
-    platform::QrScanner::instance().start(platform::QrScanOptions{});
+    if (!platform::QrScanner::instance().start(platform::QrScanOptions{})) isScanActive = false;
 }
 
 void service_sym::codeFoundHandler(const std::string& text) {
     platform::QrScanner::instance().stop();
     if (!isScanActive) return;
-    // The code's text goes into the field as it is; Connect tests it like typed text.
+    isScanActive = false;
+    // A code must be a system ID to enter the field (Connect then checks it against the scan
+    // like typed text); anything else is refused with the screen's error text.
+    if (!hasAddressPattern(text)) {
+        trace(tagOf("60.3", "codeFoundHandler"), "code refused");
+        eingabeFehler = true;
+        sysIDin_txt->setVisible(true);
+        showBox(true);
+        setBoxA(kBoxRed);
+        falscheEingabe_txt->setText(T("Anderes Device Scannen!"));
+        falscheEingabe_txt->setVisible(true);
+        macBtnConnect->setVisible(true);
+        return;
+    }
     sysIDin_txt->setText(text);
     lastLength = static_cast<int>(text.size());
-    isScanActive = false;
     barcodeScan_btn->setVisible(false);
     shownB_ = true;
     macBtnConnect->setVisible(true);
@@ -341,10 +391,6 @@ bool service_sym::hasAddressPattern(const std::string& text) { return service_sy
 
 bool service_sym::adressInScanList(const std::string& address) const {
     trace(tagOf("60.46", "adressInScanList"));
-    auto upper = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     const std::string wanted = upper(address);
     const Value& list = myservice_sym_handler.AryBLeDevices;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -366,10 +412,6 @@ void service_sym::writeModes(int kanal, int modus, int runmode) {
 
 void service_sym::handleMacBtnConnect() {
     trace(tagOf("60.45", "handleMacBtnConnect"), "handleMacBtnConnect");
-    auto upper = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     barcodeScan_B_btn->setVisible(false);
     sysIDin_txt->setText(upper(sysIDin_txt->text()));
     const std::string a = sysIDin_txt->text();
@@ -410,12 +452,8 @@ void service_sym::handleMacBtnConnect() {
             hub.macAdress_str = a;
             so.setAddress_B(b);
             hub.macAdress_B_str = b;
-            for (auto* c : {static_cast<DisplayObject*>(macBtnConnect.get()), static_cast<DisplayObject*>(mivraQRBack_mc.get()),
-                            static_cast<DisplayObject*>(datagridHint_txt.get()), static_cast<DisplayObject*>(backMac_mc.get()),
-                            static_cast<DisplayObject*>(mivraBack_mc.get()), static_cast<DisplayObject*>(sysIDin_txt.get()),
-                            static_cast<DisplayObject*>(sysIDin_B_txt.get()), static_cast<DisplayObject*>(decoration.get()),
-                            static_cast<DisplayObject*>(decoration_B.get())})
-                c->setVisible(false);
+            hide({macBtnConnect.get(), mivraQRBack_mc.get(), datagridHint_txt.get(), backMac_mc.get(),
+                  mivraBack_mc.get(), sysIDin_txt.get(), sysIDin_B_txt.get(), decoration.get(), decoration_B.get()});
             if (hub.blnConnect)
                 hub.BLeDisconnect(old);
             else if (umInitialisieren)
@@ -446,10 +484,8 @@ void service_sym::handleMacBtnConnect() {
 
 void service_sym::reScanBut_mcHandler() {
     trace(tagOf("60.123", "reScanBut_mcHandler"));
-    for (auto* c : {static_cast<DisplayObject*>(reScanBut_mc.get()), static_cast<DisplayObject*>(macBtnConnect.get()),
-                    static_cast<DisplayObject*>(mivraQRBack_mc.get()), static_cast<DisplayObject*>(datagridHint_txt.get()),
-                    static_cast<DisplayObject*>(backMac_mc.get()), static_cast<DisplayObject*>(mivraBack_mc.get())})
-        c->setVisible(false);
+    hide({reScanBut_mc.get(), macBtnConnect.get(), mivraQRBack_mc.get(), datagridHint_txt.get(), backMac_mc.get(),
+          mivraBack_mc.get()});
     sysIDin_txt->setText("");
     sysIDin_B_txt->setText("");
     lastLength = 0;

@@ -46,8 +46,7 @@ void service_sym::setErrorStrings(ErrorStrings* texts) {
 
 void service_sym::aktualisiereTexte() {
     trace(tagOf("60.101", "aktualisiereTexte"));
-    datagridHint_txt->setText(T("hinweisMivra"));
-    datagridHint_txt->setSelectable(false);
+    remakeHint();
     barcodeScan_btn->setLabel("Scan Barcode", myError);
     barcodeScan_B_btn->setLabel("Scan Barcode B", myError);
     macBtnConnect->setLabel("Connect", myError);
@@ -109,41 +108,38 @@ int service_sym::mivraStatus() const {
 }
 
 namespace {
-// The address of the single device: the stored B address while it serves alone.
-std::string singleAddress(const service_sym_handler& hub) {
+using FirmwareQuery = std::map<std::string, std::string> (service_sym_handler::*)(
+    const service_sym_handler::Addresses&) const;
+
+// A firmware text of the single device (the stored B address while it serves alone, else A)
+// or of device B: "" while that address is empty or nothing is known.
+std::string firmwareText(const service_sym_handler& hub, FirmwareQuery query, bool single) {
+    const std::string& listed = single ? hub.macAdress_str : hub.macAdress_B_str;
+    if (listed.empty()) return "";
     auto& so = MySharedObject::getInstance();
-    return so.kanalswap() ? so.address_B().value_or("") : hub.macAdress_str;
+    const std::string address = single && so.kanalswap() ? so.address_B().value_or("") : listed;
+    return entryOf((hub.*query)({address}), address);
 }
 }  // namespace
 
 std::string service_sym::verFirm() const {
     trace(tagOf("60.141", "verFirm getter"));
-    const auto& hub = myservice_sym_handler;
-    if (hub.macAdress_str.empty()) return "";
-    const std::string a = singleAddress(hub);
-    return entryOf(hub.Firmware({a}), a);
+    return firmwareText(myservice_sym_handler, &service_sym_handler::Firmware, true);
 }
 
 std::string service_sym::verFirm_B() const {
     trace(tagOf("60.142", "verFirm_B getter"));
-    const auto& hub = myservice_sym_handler;
-    if (hub.macAdress_B_str.empty()) return "";
-    return entryOf(hub.Firmware({hub.macAdress_B_str}), hub.macAdress_B_str);
+    return firmwareText(myservice_sym_handler, &service_sym_handler::Firmware, false);
 }
 
 std::string service_sym::verGen() const {
     trace(tagOf("60.143", "verGen getter"));
-    const auto& hub = myservice_sym_handler;
-    if (hub.macAdress_str.empty()) return "";
-    const std::string a = singleAddress(hub);
-    return entryOf(hub.Generatorfirmware({a}), a);
+    return firmwareText(myservice_sym_handler, &service_sym_handler::Generatorfirmware, true);
 }
 
 std::string service_sym::verGen_B() const {
     trace(tagOf("60.144", "verGen_B getter"));
-    const auto& hub = myservice_sym_handler;
-    if (hub.macAdress_B_str.empty()) return "";
-    return entryOf(hub.Generatorfirmware({hub.macAdress_B_str}), hub.macAdress_B_str);
+    return firmwareText(myservice_sym_handler, &service_sym_handler::Generatorfirmware, false);
 }
 
 void service_sym::GeneratorStop() {
@@ -192,8 +188,11 @@ bool service_sym::isScannerActive_B() const {
 
 void service_sym::setThisNotification(LocalNotification* notification) {
     trace(tagOf("60.116", "setThisNotification"));
+    if (auto old = notificationSender_.lock()) old->messageChanged.remove(this);
+    notificationSender_.reset();
     myLocalNotification = notification;
     if (!notification || !notification->sender) return;
+    notificationSender_ = notification->sender;
     std::weak_ptr<bool> alive = alive_;
     notification->sender->messageChanged.add(this, [this, alive](const std::string& message) {
         if (alive.lock()) handleSender(message);

@@ -25,6 +25,7 @@ namespace mivra {
 
 namespace {
 
+using H = service_sym_handler;
 constexpr const char* kTag = "60.88 service_sym_package service_sym.interpretString";
 constexpr char kCarriageReturn = '\r';
 
@@ -69,8 +70,8 @@ void service_sym::interpretString(const Value& input) {
     Answer in;
     in.isRecord = input.isRecord();
     in.record = input;
-    if (in.isRecord && input.has("deviceA")) {
-        const Value a = input.get("deviceA");
+    if (in.isRecord && input.has(H::kDeviceA)) {
+        const Value a = input.get(H::kDeviceA);
         if (a.get("value").isMissing()) return trace(kTag, "Fehlerhaftes Object deviceA");
         in.textA = textForm(a.get("value"));
         in.addressA = a.get("address").toString();
@@ -83,15 +84,15 @@ void service_sym::interpretString(const Value& input) {
         in.textA = input.toString();
     }
     in.bytesA = split(firstRecord(in.textA), ',');
-    if (in.isRecord && input.has("deviceB")) {
-        const Value b = input.get("deviceB");
+    if (in.isRecord && input.has(H::kDeviceB)) {
+        const Value b = input.get(H::kDeviceB);
         if (b.get("value").isMissing()) return trace(kTag, "Fehlerhaftes Object deviceB");
         in.hasB = true;
         in.textB = textForm(b.get("value"));
         in.addressB = b.get("address").toString();
         in.bytesB = split(firstRecord(in.textB), ',');
     }
-    in.protokollError = input.get("protokoll_error").truthy();
+    in.protokollError = input.get(H::kProtokollError).truthy();
 
     // 2. Words; an intensity word that was acted on ends the call.
     if (actOnWord(in.textA, in.addressA)) return;
@@ -402,17 +403,17 @@ void service_sym::forward(const Answer& in) {
         out = Value::record({{"value", Value(in.textA + kCarriageReturn)}});
     } else {
         out = in.record.deepCopy();
-        if (!out.has("protokoll_error") && in.bytesA.size() > 1) out.set("protokoll_error", Value(false));
+        if (!out.has(H::kProtokollError) && in.bytesA.size() > 1) out.set(H::kProtokollError, Value(false));
         const int modus = MySharedObject::getInstance().modus();
         if (modus == 1 || modus == 2) {
             if (modus == 2 && in.hasB) {
-                Value b = out.get("deviceB");
+                Value b = out.get(H::kDeviceB);
                 b.set("value", Value(in.textB + "," + in.addressB + kCarriageReturn));
             }
             if (out.has("value")) {
                 out.set("value", Value(in.textA + kCarriageReturn));
             } else {
-                Value a = out.get("deviceA");
+                Value a = out.get(H::kDeviceA);
                 a.set("value", Value(in.textA + "," + in.addressA + kCarriageReturn));
             }
         }

@@ -117,6 +117,13 @@ void service_sym::relayServiceSym(const Value& record) {
              s.trace(kTag, "BLEERRORS->NOTENABLED");
              s.dispatch(CHANNEL_FROM_SERVICE_SYM, r);
          }},
+        // The Bluetooth extension could not start: the controller hears it as it hears the
+        // adapter switched off.
+        {H::BLEERRORS, {H::ANEINITNOK},
+         [](service_sym& s, const Value& r) {
+             s.trace(kTag, "BLEERRORS->ANEINITNOK");
+             s.dispatch(CHANNEL_FROM_SERVICE_SYM, r);
+         }},
         {H::DEVICESTATUS, {H::DISCONNECTANDCLOSE},
          [](service_sym& s, const Value&) {
              if (!s.shouldClose) return;
@@ -137,6 +144,9 @@ void service_sym::relayServiceSym(const Value& record) {
 
 void service_sym::closingSteps(Value record) {
     trace(kTag, "Gatt wurde geschlossen");
+    // The link is closed: a close request still standing is met, and must not close the link
+    // of a device connected later.
+    shouldClose = false;
     dispatch(CHANNEL_FROM_SERVICE_SYM, withValue(record, BT_CLOSE));
     // A settings reset asked for with "SO_CLEAR_PRE" finishes when the link has closed, whether
     // or not the app is ending; only an ending app hears "App Ende".

@@ -37,6 +37,7 @@ void service_sym::_setPendingMC(const std::shared_ptr<dynButton_sym>& button) {
     // The X mark's connection stays after the release; one per mark.
     if (auto mark = button->exit_mc()) {
         std::weak_ptr<bool> alive = alive_;
+        if (!mark->signal.has(this)) exitMarks_.push_back(mark);
         mark->signal.add(this, [this, alive](const std::string& channel, const Value& record) {
             if (alive.lock()) handleSignalSender(channel, record);
         });

@@ -124,8 +124,10 @@ void service_sym::setAppEndTrue() {
 }
 
 void service_sym::disconnectAndCloseBT() {
-    myservice_sym_handler.BLeDisconnect(modeList());
+    // The close request stands before the devices are asked: their accepted disconnect is
+    // reported while they are asked, and it is what closes the link (no later report comes).
     shouldClose = true;
+    myservice_sym_handler.BLeDisconnect(modeList());
     if (appEnd) dispatch(service_sym_handler::kForMain, signalRecord(KEY_FORMAIN, Value(APP_ENDE)));
 }
 

@@ -52,6 +52,7 @@ expect(2 "" "${SERVER}" --empty-elements none)
 # mivra: help explains itself and succeeds, an unknown option is bad usage.
 expect(0 "usage: mivra " "${APP}" --help)
 expect(2 "" "${APP}" --no-such-option)
+
 # scenario: the first failed expectation ends the run with 1, naming its line and what was
 # seen; a line it cannot read with 2; a missing file is bad usage too.
 file(WRITE "${WORK}/failing.scenario" "start first remote-fail\nwait 100\nexpect stati eol false\nexpect stati eol true\nexpect stati eol false\n")

@@ -262,8 +262,13 @@ TEST_F(InterpreterTest, AHaltOfOneOfTwoDevicesHaltsTheOther) {
              {"deviceB", answerRecord(H::READMESSWERTE, kB, answerBytes("03", {{7, statusB}, {5, "01"}}))},
              {"protokoll_error", Value(false)}}));
     };
+    Stati::getInstance().setWindowStatus(Stati::APPFORGROUND);
+    const std::size_t posted = notifications().posted().size();
     reading("0B", "01");  // A halted (0x0B AND 7 = 3), B running
     advance(500);
+    reading("0B", "0B");
+    reading("0B", "0B");
+    EXPECT_EQ(notifications().posted().size(), posted + 1) << "one halt, one notification";
     EXPECT_EQ(commandsOf(*devB, fromB, 8).size(), 1u);
     EXPECT_TRUE(commandsOf(*devA, fromA, 8).empty());
     EXPECT_EQ(Stati::getInstance().progStatus(), Stati::PAUSEOK);

@@ -33,7 +33,6 @@ protected:
         if (ending) screen->setAppEndTrue();
         screen->interpretString(Value(service_sym::WORD_SO_CLEAR_PRE));
         EXPECT_TRUE(screen->soClearPre);
-        fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));  // the next disconnect closes
         advance(1000);
         EXPECT_FALSE(screen->soClearPre);
         EXPECT_EQ(dialogSays, (std::vector<std::string>{"SO_CLEAR"}));
@@ -57,6 +56,7 @@ TEST_F(RelayTest, HubMessagesReachTheControllerAsTheTableSays) {
         {H::kServiceSym, H::PENDING, "true", {}},
         {H::kServiceSym, H::BLEERRORS, device::DISCONNECT, {}},  // the adapter is on
         {H::kServiceSym, H::BLEERRORS, H::NOTENABLED, {kFrom + "|BLEERRORS|NOTENABLED"}},
+        {H::kServiceSym, H::BLEERRORS, H::ANEINITNOK, {kFrom + "|BLEERRORS|ANEINITNOK"}},
         {H::kServiceSym, H::DEVICESTATUS, H::DISCONNECTANDCLOSE, {}},  // no close asked for
         {H::kForMain, H::CONNECT, H::MAXRECONNECTS, {"ForMain|CONNECT|MAXRECONNECTS!"}},
         {H::kErrorhandler, H::TIMEOUT, H::TIMEOUT_SINGLE, {"Errorhandler|TIMEOUT|Timeout Timer Single Prot!"}},
@@ -92,6 +92,17 @@ TEST_F(RelayTest, ClosingTheLinkWhileTheAppGoesOnSaysOnlyBtClose) {
     advance(1000);
     EXPECT_EQ(statusWords(), (std::vector<std::string>{service_sym::BT_CLOSE}));
     EXPECT_FALSE(hub().ArrayDevices(kA));
+    EXPECT_FALSE(screen->shouldClose) << "met by the close";
+}
+
+TEST_F(RelayTest, ACloseRequestClosesOnTheFirstDisconnectReportOnly) {
+    connect({kA});
+    screen->shouldClose = true;
+    const int before = radioCalls("close");
+    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
+    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
+    EXPECT_EQ(radioCalls("close"), before + 1);
+    EXPECT_FALSE(screen->shouldClose);
 }
 
 TEST_F(RelayTest, EndingTheAppSaysAppEndeAtOnceAndAgainWhenTheLinkHasClosed) {
@@ -99,10 +110,7 @@ TEST_F(RelayTest, EndingTheAppSaysAppEndeAtOnceAndAgainWhenTheLinkHasClosed) {
     screen->setAppEndTrue();
     screen->disconnectAndCloseBT();
     EXPECT_EQ(sentTexts(H::kForMain).back(), "ForMain|ForMain|App Ende");
-    EXPECT_TRUE(screen->shouldClose);
-    // The next disconnect report closes the link (the first came while it was asked for).
-    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
-    EXPECT_FALSE(screen->shouldClose);
+    EXPECT_FALSE(screen->shouldClose) << "the accepted disconnect asked for the close";
     advance(1000);
     EXPECT_EQ(statusWords(), (std::vector<std::string>{service_sym::BT_CLOSE, service_sym::APP_ENDE}));
 }

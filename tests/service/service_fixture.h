@@ -51,6 +51,9 @@ protected:
         store().startReadXMLFile();
         for (int i = 0; i < 100 && store().loading(); ++i) advance(10);
         stage = Stage::create();
+        stage->addEventListener(myDataEvent::TYPE, [this](Event& e) {
+            connectButton.push_back(static_cast<myDataEvent&>(e).data);
+        });
         makeScreen();
     }
     ~ServiceTest() override {
@@ -75,9 +78,6 @@ protected:
         screen->setThisNotification(notification.get());
         screen->signal.add([this](const std::string& channel, const Value& record) {
             sent.push_back({channel, record.deepCopy()});
-        });
-        stage->addEventListener(myDataEvent::TYPE, [this](Event& e) {
-            connectButton.push_back(static_cast<myDataEvent&>(e).data);
         });
     }
 

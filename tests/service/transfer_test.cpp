@@ -121,6 +121,16 @@ TEST_F(TransferTest, TwoDevicesGetTheirOwnFramesInOrderAndTheLongerStepCount) {
     EXPECT_EQ(count(codesFrom(*devB, fromB), 6), 1);
 }
 
+TEST_F(TransferTest, DirectStartOnTwoDevicesStartsBoth) {
+    auto devB = addDevice(kB);
+    connect({kA, kB});
+    const std::size_t fromA = devA->commandCodes().size(), fromB = devB->commandCodes().size();
+    screen->startDirect(row(kSchlaf), nullptr);
+    advance(500);
+    EXPECT_EQ(codesFrom(*devA, fromA).front(), 6);
+    EXPECT_EQ(codesFrom(*devB, fromB).front(), 6);
+}
+
 TEST_F(TransferTest, ARunModeOtherThanOneOrTwoSendsNothing) {
     connect({kA});
     settings().setRunmode(0);
