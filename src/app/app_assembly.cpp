@@ -56,6 +56,8 @@ const FaultRow kFaultRows[] = {
     {"silent", [](sim::SimDevice& d) { d.setSilent(true); }},
     {"charging", [](sim::SimDevice& d) { d.setCharging(true); }},
     {"disconnect-in-steps", [](sim::SimDevice& d) { d.disconnectAfterSteps(2); }},
+    {"link-drop", [](sim::SimDevice& d) { d.powerOff(); }},
+    {"error-frames", [](sim::SimDevice& d) { d.answerWithErrorFrames(3); }},
 };
 }  // namespace
 
@@ -156,6 +158,12 @@ void AppAssembly::start() {
     auto& so = MySharedObject::getInstance();
     if (options_.storedDevice) {
         so.setAddress(AssemblyOptions::kDeviceA);
+        if (options_.devices == 2) {
+            // Both stored: the two-device mode.
+            so.setAddress_B(AssemblyOptions::kDeviceB);
+            so.setKanal(2);
+            so.setModus(2);
+        }
         so.setDisclaimer(false);
         so.setBeginner(true);
     }

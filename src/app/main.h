@@ -279,6 +279,9 @@ public:
     static std::uint32_t contactColour(double impedance);
     static double haltedRingAngle(double elapsedSeconds, double durationSeconds);
     static bool firmwareBelow(const std::string& text, int version);
+    // The parts of a text between the separators (one part for a text without one).
+    static std::vector<std::string> splitAt(const std::string& text, char separator);
+    static std::string lowerCase(std::string text);
     // The answer code of one or two devices' answer texts (the hub's choice); none for a pair
     // that the run mode does not decide.
     std::optional<std::string> answerCode(const std::string& textA, const std::string& textB) const;
@@ -426,11 +429,10 @@ private:
     // A settings or therapist request still waiting for the random value is dropped when the
     // user leaves the screen it was asked from.
     void dropHeldRequest();
-    // The menu's page rows open their gallery page.
-    // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of the
-    // programme of a catalogue name ("" for none).
+    // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of a
+    // button's programme (the one named as the button without its "_mc", upper-cased; "" for none).
     std::string programmeType(int index) const;
-    std::string referenceOf(const std::string& catalogueName) const;
+    std::string referenceOf(const std::string& buttonName) const;
     // Words of the catalogue and the settings.
     void xmlGeladen();
     void xmlPostUpdate();

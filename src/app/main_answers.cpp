@@ -30,18 +30,8 @@ namespace mivra {
 namespace {
 using Fields = service_sym_handler::AnswerFields;
 
-Fields splitFields(const std::string& text) {
-    Fields out;
-    const std::string first = text.substr(0, text.find(' '));
-    std::size_t from = 0;
-    while (true) {
-        const auto at = first.find(',', from);
-        out.push_back(first.substr(from, at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
-    return out;
-}
+// The fields of an answer text: its first word split at ",".
+Fields splitFields(const std::string& text) { return Main::splitAt(text.substr(0, text.find(' ')), ','); }
 
 std::string textOf(const Value& v) { return v.isText() ? v.asText() : ""; }
 

@@ -34,11 +34,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kFinishedStatus = 4;
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 int runBits(const Messwerte& m) { return static_cast<int>(m[messwert::kGeneratorStatus]) & messwert::kRunBits; }
 }  // namespace
 
@@ -118,12 +113,9 @@ void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b
                     type = programmeType(prA);
                     if (type == TYPE_2K) {
                         so.setRunmode(2);
-                        for (pugi::xml_node p = cat.progsXML.document_element().child("programm"); p;
-                             p = p.next_sibling("programm")) {
-                            if (lower(p.attribute("name").as_string()) + "_mc" != *name) continue;
-                            cat.getProgB_ByName(lower(p.child("Ref").text().as_string()) + "_mc");
+                        if (const std::string ref = referenceOf(*name); !ref.empty()) {
+                            cat.getProgB_ByName(lowerCase(ref) + "_mc");
                             programmNr_B = cat.aktuelleProgrammNr_B;
-                            break;
                         }
                         if (prA == programmNr && prB == programmNr_B) newProgramme = false;
                     } else {

@@ -44,11 +44,23 @@ std::string catalogueName(const std::string& buttonName) {
     return n;
 }
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
+
+std::vector<std::string> Main::splitAt(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (true) {
+        const auto at = text.find(separator, from);
+        out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return out;
+        from = at + 1;
+    }
+}
+
+std::string Main::lowerCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string Main::rowText(const ParameterRow& row) {
     std::string out;
@@ -183,9 +195,9 @@ void Main::_starteProgramm(const std::shared_ptr<dynButton_sym>& b) {
     const int runmode = MySharedObject::getInstance().runmode();
     if (runmode == 2) {
         if (programmeType(programmNr) == TYPE_2K) {
-            const std::string ref = referenceOf(catalogueName(name));
+            const std::string ref = referenceOf(name);
             if (!ref.empty()) {
-                ParameterRow& rowB = cat.getProgB_ByName(lower(ref) + "_mc");
+                ParameterRow& rowB = cat.getProgB_ByName(lowerCase(ref) + "_mc");
                 rowB[parameter_offset::kMinutes] = rowA[parameter_offset::kMinutes];
                 rowB[parameter_offset::kAmplitude] = rowA[parameter_offset::kAmplitude];
                 aktuellesProgramm_B_arr = &rowB;
@@ -275,10 +287,11 @@ std::string Main::programmeType(int index) const {
     return "";
 }
 
-std::string Main::referenceOf(const std::string& catalogueName) const {
+std::string Main::referenceOf(const std::string& buttonName) const {
+    const std::string wanted = catalogueName(buttonName);
     for (pugi::xml_node p = meineProgramme->progsXML.document_element().child("programm"); p;
          p = p.next_sibling("programm"))
-        if (catalogueName == p.attribute("name").as_string()) return p.child("Ref").text().as_string();
+        if (wanted == p.attribute("name").as_string()) return p.child("Ref").text().as_string();
     return "";
 }
 

@@ -45,17 +45,7 @@ constexpr const char* kChipOffKey = "MivraBluetoothChipOff";
 // Generator firmware from which two devices can run one programme together.
 constexpr int kTwoDeviceFirmware = 217;
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    while (true) {
-        const auto at = text.find(' ', from);
-        out.push_back(text.substr(from, at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
-    return out;
-}
+std::vector<std::string> words(const std::string& text) { return Main::splitAt(text, ' '); }
 
 int numberAfterBang(const std::string& text) {
     const auto at = text.find('!');
@@ -226,8 +216,14 @@ bool Main::firmwareBelow(const std::string& text, int version) {
 
 void Main::versionReport() {
     generateVersionTrace();
-    version_arr = {service_mc->verFirm(), service_mc->verGen(), service_mc->readMac(),
-                   service_mc->verFirm_B(), service_mc->verGen_B(), service_mc->readMac_B().value_or("")};
+    // The device entries of the version list, in the places the start-up's list gives them.
+    if (version_arr.size() < 11) version_arr.resize(11);
+    version_arr[3] = service_mc->verFirm();
+    version_arr[4] = service_mc->verGen();
+    version_arr[7] = service_mc->readMac();
+    version_arr[8] = service_mc->readMac_B().value_or(Programme::NO_DEVICE);
+    version_arr[9] = service_mc->verFirm_B();
+    version_arr[10] = service_mc->verGen_B();
     if (newNavi_mc) newNavi_mc->initInfoBlock(myError, version_arr);
     scanVisibleFalse();
     if (Stati::getInstance().modus() == 2 &&

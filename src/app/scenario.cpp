@@ -108,6 +108,7 @@ const std::map<std::string, std::string (*)()> kSlots = {
     {"windowStatus", [] { return Stati::getInstance().windowStatus(); }},
     {"semaphoreStatus", [] { return Stati::getInstance().semaphoreStatus(); }},
     {"galleryStatus", [] { return Stati::getInstance().galleryStatus(); }},
+    {"batteryStatus", [] { return Stati::getInstance().batteryStatus(); }},
     {"eol", [] { return std::string(Stati::getInstance().eol() ? "true" : "false"); }},
     {"Systemsprache", [] { return Stati::getInstance().Systemsprache().value_or(""); }},
 };
@@ -472,6 +473,12 @@ struct ScenarioRunner::Impl {
             loop->advance(ms);
         } else if (word == "tap" && w.size() == 2) {
             tap(w[1]);
+        } else if (word == "type" && w.size() == 3) {
+            // Typed into a text field one character at a time, as from the keyboard.
+            auto* field = dynamic_cast<TextField*>(&need(w[1]));
+            if (!field) throw BadLine{"type PATH TEXT: " + w[1] + " is no text field"};
+            for (char c : w[2]) field->typeText(std::string(1, c));
+            loop->runDue();
         } else if (word == "tap-at" && w.size() == 3) {
             // A tap at a stage point, for controls that tell their rows by where they are hit.
             double x = 0, y = 0;
@@ -494,6 +501,9 @@ struct ScenarioRunner::Impl {
             loop->runDue();
         } else if (word == "foreground" && w.size() == 1) {
             lifecycle->comeToForeground();
+            loop->runDue();
+        } else if (word == "notification-action" && w.size() == 2) {
+            platform::NotificationService::instance().fireAction(w[1]);
             loop->runDue();
         } else if (word == "link") {
             platform::AppInvocations::instance().invoke({w.begin() + 1, w.end()});
