@@ -226,7 +226,6 @@ void Main::_backToNewNavy() {
         hideIf(backToNewNavi_mc);
         return;
     }
-    dropHeldRequest();
     trace(tags::kBackToNewNavy, "(default)Appstatus:" + status);
     newNavyVisibleTrue();
     stati.setAppStatus(Stati::NAVINEW);
