@@ -7,7 +7,10 @@
 // controller), main_lifecycle.cpp (background, foreground, back key, quit, exit and the two
 // reconnect actions), main_interpreter.cpp (the interpreter's entry and its six stages, the
 // catalogue words and the quit answers), main_errors.cpp (error classification and
-// recovery), main_screens.cpp (the screen set built by `go` and the gallery's visibility).
+// recovery), main_screens.cpp (the screen set built by `go` and the gallery's visibility),
+// main_navigation.cpp (the menu's rows and the back navigation), main_paging_poll.cpp (gallery
+// paging, the signal poll, the settings toggle), main_app_link.cpp (the app link) and
+// main_words_settings.cpp (the words of the settings, the server link and the therapist access).
 //
 // Ownership: Main owns every child it places and every screen `go` builds (through the
 // display tree and the fields below); the singletons (Stati, MySharedObject, UserTrace,
@@ -321,6 +324,58 @@ public:
     std::vector<std::string> inStrCpy_arr;
     std::optional<Messwerte> messwerteArr, messwerte_B_Arr;
 
+    // ---- the menu and the back navigation (main_navigation.cpp), gallery paging and the
+    // signal poll (main_paging_poll.cpp), the app link (main_app_link.cpp), the words of the
+    // settings, the server link and the therapist access (main_words_settings.cpp)
+    inline static const std::string THERAPIST_HINT_KEY = "TherapeutenHinweistext";
+    inline static const std::string STOP_STIMULATION_KEY = "Stoppe Stimulation!";
+    inline static const std::string UNKNOWN_PROGRAMME_KEY = "UnbekanntesProgramm";
+    inline static const std::string WRONG_MODE_KEY = "FalscherModus";
+    inline static const std::string NO_CONNECTION_KEY = "No Connection!";
+    inline static const std::string UNSUPPORTED_DEVICE_TOAST = "This device type is not supported";
+    inline static const std::string LINK_SCHEME = "zuravodevirezu";
+    inline static const std::string LINKSTOP_OK = "LINKSTOP_OK";
+    inline static const std::string LINKSTOP_CANCEL = "LINKSTOP_CANCEL";
+    inline static const std::string HIDEGALLERY = "hidegallery";
+    static constexpr int slideStepSchritte = 5;
+    static constexpr std::size_t kMaxOriginLength = 32;
+
+    void interpretDataEvent(const std::string& befehl, const std::string& data);
+    void Second_fixRowClickedVisibilities();
+    void zeigeHinweistext(int page);
+    void backToNewNavi_mcHandler();
+    void reScanBut_mcHandler();
+    void rescanBT();
+    void habenMivraHandler();
+    void interessiertMivraHandler();
+    void bleStopButton_mcHandler();
+    // A swipe: offsetX +1 towards the right (back a page), -1 towards the left.
+    void fl_SwipeToGoToNextPreviousFrame(int offsetX, int offsetY);
+    void slideLeft();
+    void slideRight();
+    void moveGalleryLeft();
+    void moveGalleryRight();
+    void slideFrame(int direction);
+    void endSlide();
+    // Only the buttons of the pages `current` and its neighbour towards the slide stay shown.
+    void allButtonsVisible_reduced(bool show, int current, bool towardsRight);
+    void updateRssihandler();
+    void doBtLeService();
+
+    // The app link: its parts, and its parameters once taken apart.
+    struct LinkParts {
+        std::string scheme, path;
+        std::optional<std::string> query;
+    };
+    static LinkParts splitLink(const std::string& text);
+    static std::string decodeData(const std::string& text, bool keepDots = false);
+    // The origin as the run's record carries it: a plain token, else "AS".
+    static std::string linkOrigin(const Value& origin);
+    void onInvoke(const std::vector<std::string>& arguments);
+    void checkStartMitParameter();
+    bool blnParamerterStart = false;
+    int maxSlideCounter = slideStepSchritte, slideCounter = 0;
+
 private:
     void setupRemoteConfig();
     void fetch_completeHandler();
@@ -374,8 +429,6 @@ private:
     // A settings or therapist request still waiting for the random value is dropped when the
     // user leaves the screen it was asked from.
     void dropHeldRequest();
-    // The data events of the run: the accepted address, the menu's page rows.
-    void listenToPageRows();
     // Catalogue lookups of the run: the `Typ` of the programme at an index, the `Ref` of a
     // button's programme (the one named as the button without its "_mc", upper-cased; "" for none).
     std::string programmeType(int index) const;
@@ -389,6 +442,18 @@ private:
     void retireAlert(const std::shared_ptr<alert_sym>& old);
     void relabelScanButtons();
 
+    // Listeners of the menu, the swipes and the app link, added at construction.
+    void listenNavigation();
+    // The taps of the back button, the scan buttons and the Bluetooth-off button (by `go`).
+    void wireNavigation();
+    void settingsFirstWords(const std::string& word);
+    void socketClosed();
+    void raiseScreen(const std::shared_ptr<DisplayObject>& screen);
+    void linkStopAnswer(bool ok);
+    ListenerId slideFrame_ = 0, swipeId_ = 0, invokeId_ = 0;
+    bool slidingLeft_ = false;
+    bool linkStopAsked_ = false;  // the question before stopping another programme is up
+    std::string originBeforeLink_;
     bool continued_ = false;
     bool frameArmed_ = false;
     bool frameDone_ = false;

@@ -217,6 +217,7 @@ void Main::onMesswerte(const Fields& a, const Fields& b) {
     } else {
         notRSSIReason = true;
     }
+    if (stati.blueToothStatus() == Stati::NOTIFY && seite2Bestaetigt) checkStartMitParameter();
 }
 
 void Main::onIntensityAnswer(const Fields& a, const Fields&) {

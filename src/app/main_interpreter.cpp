@@ -53,6 +53,7 @@ void Main::interpretStringEvent(const Value& record) {
     stagePageCatchUp();
     stageFirstWord(before(text, ' '));
     runFirstWords(text, record);
+    settingsFirstWords(before(text, ' '));
     stageAnswer(before(before(text, ' '), ','), record);
 }
 
@@ -159,6 +160,7 @@ void Main::xmlGeladen() {
         newNavi_mc->init(meineProgramme->getSeitenXmlList(), myError);
         newNavi_mc->initInfoBlock(myError, version_arr);
     }
+    if (!firstScan_bol && rssiTimer) rssiTimer->start();
     if (!firstScan_bol && gallery_items) gallery_items->blendeWeg();
     if (stati.socketStatus() == Stati::UPDATEOK) {
         stati.setSocketStatus(Stati::UPDATEOKBEST);

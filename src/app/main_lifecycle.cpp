@@ -89,7 +89,7 @@ void Main::onActivate() {
             service_mc->BLTstartScan();
         }
     }
-    // A pending app-link start (STOPOK elsewhere, XMLLOADED) is the app link's concern.
+    if (stati.progStatus() == Stati::STOPOK || stati.progStatus() == Stati::XMLLOADED) checkStartMitParameter();
 }
 
 bool Main::keyDown(int keyCode) {

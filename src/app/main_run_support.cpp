@@ -1,12 +1,9 @@
 // The gallery and menu operations a programme run leans on: the tap handler on every
-// programme button, the buttons made clickable, enabled and reset to their full time, the
-// direct page move, the main menu of the back navigation, the data events of the accepted
-// address and the menu's page rows, and the settings or therapist request that waited for
-// the device's random value.
+// programme button, the buttons made clickable, enabled and reset to their full time, and the
+// settings or therapist request that waited for the device's random value.
 #include "app/main.h"
 #include "app/main_tags.h"
 #include "catalogue/programme.h"
-#include "core/app_events.h"
 #include "core/my_shared_object.h"
 #include "core/stati.h"
 #include "runtime/display/display_events.h"
@@ -66,39 +63,6 @@ void Main::setAllButtonsDauer() {
     }
 }
 
-void Main::moveGalleryToSeite(int page) {
-    trace(tags::kMoveGalleryToSeite, std::to_string(page));
-    currentGalleryItem = page;
-    targetGalleryItem = page;
-    if (gallery_items) gallery_items->setX(-appWidth * (page - 1));
-    sliding = false;
-}
-
-void Main::_backToNewNavy() {
-    auto& stati = Stati::getInstance();
-    trace(tags::kBackToNewNavy, "backToNewNavi_mcHandler " + stati.appStatus());
-    trace(tags::kBackToNewNavy, "(default)Appstatus:" + stati.appStatus());
-    newNavyVisibleTrue();
-    stati.setAppStatus(Stati::NAVINEW);
-    if (kontakt_mc) kontakt_mc->setVisible(false);
-    if (impressum_mc) impressum_mc->setVisible(false);
-    if (prnrFeedback_mc && prnrFeedback_mc->visible()) {
-        prnrFeedback_mc->setVisible(false);
-        prnrFeedback_mc->stopSound();
-        MySharedObject::getInstance().setProgrammString("");
-    }
-    if (datenschutz_mc) datenschutz_mc->setVisible(false);
-    if (disclaimer_mc) disclaimer_mc->setVisible(false);
-    galleryVisibleFalse();
-    if (loading_mc) loading_mc->setVisible(false);
-    if (backToNewNavi_mc) backToNewNavi_mc->setVisible(false);
-    if (willkommen_mc && willkommen_mc->visible()) {
-        willkommen_mc->webOFF();
-        willkommen_mc->setVisible(false);
-    }
-    if (header_mc) header_mc->setVisible(true);
-}
-
 void Main::serveHeldRequest() {
     auto& stati = Stati::getInstance();
     if (stati.semaphoreStatus() == Stati::RNDEINSTELLUNGEN) {
@@ -111,46 +75,12 @@ void Main::serveHeldRequest() {
         stati.setSemaphoreStatus(Stati::RNDDEFAULT);
         stati.setAppStatus(Stati::THERAPEUTENTAN);
         therapeuthenTan_mc->setVisible(true);
+        raiseScreen(therapeuthenTan_mc);
         therapeuthenTan_mc->setErrorStrings(myError);
         therapeuthenTan_mc->setLabel(gui("Therapeuten Tan"));
         therapeuthenTan_mc->therapeuthenTan_btn()->label()->setText(gui("Therapeuten btn"));
         navigationVisibleFalse();
     }
-}
-
-void Main::listenToPageRows() {
-    static const std::string kPageRow = std::string("First") + menu::kRowClicked;
-    using Action = void (*)(Main&, const std::string&);
-    static const std::vector<std::pair<std::string, Action>> kRows = {
-        // The connection screen accepted an address: its catalogue copy is read.
-        {service_sym::CONNECTBUTTON,
-         [](Main& m, const std::string& address) {
-             Stati::getInstance().setAppStatus(Stati::HAVEVALIDADRESS);
-             m.meineProgramme->startReadXMLFile(address);
-             if (m.newNavi_mc) m.newNavi_mc->setVisible(false);
-         }},
-        // A page row of the menu opens its gallery page.
-        {kPageRow,
-         [](Main& m, const std::string& data) {
-             Stati::getInstance().setAppStatus(Stati::NAVIQUER);
-             m.trace(tags::kInterpretDataEvent, kPageRow + data);
-             const int page = std::atoi(data.c_str()) + 1;
-             m.moveGalleryToSeite(page);
-             if (m.navigation_mc) m.navigation_mc->setnavyIndicator(page, m.totalGalleryItems);
-             m.newNavyVisibleFalse();
-             m.galleryVisibleTrue();
-             m.navigationVisibleTrue();
-             if (m.therapeuthenTan_mc) m.therapeuthenTan_mc->setVisible(false);
-             if (m.willkommen_mc) m.willkommen_mc->setVisible(false);
-             if (m.rssiTimer) m.rssiTimer->start();
-         }},
-    };
-    addEventListener(myDataEvent::TYPE, this, [this](Event& e) {
-        auto* d = dynamic_cast<myDataEvent*>(&e);
-        if (!d) return;
-        for (const auto& [befehl, action] : kRows)
-            if (d->befehl == befehl) action(*this, d->data);
-    });
 }
 
 void Main::dropHeldRequest() {

@@ -127,6 +127,7 @@ void Main::go(bool reset) {
     interessiertBut_mc->setText(INTERESSE_BUTTON_KEY, myError);
     BTerror_mc->removeEventListener(MouseEvent::CLICK, this);
     BTerror_mc->addEventListener(MouseEvent::CLICK, this, [this](Event&) { BTerror_mcHandler(); });
+    wireNavigation();
     for (DisplayObject* b : std::initializer_list<DisplayObject*>{BTerror_mc.get(), reScanBut_mc.get(),
                                                                  habenMivraBut_mc.get(), interessiertBut_mc.get()})
         b->setVisible(false);

@@ -77,7 +77,6 @@ Main::UtcDate Main::utcDate(double msSinceEpoch) {
 }
 
 void Main::connectRunTimers() {
-    listenToPageRows();
     // The intensity control stands below the running button, over the connection screen's
     // running backdrop.
     if (!intensitaet_mc->parent()) {

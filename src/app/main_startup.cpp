@@ -22,6 +22,7 @@
 #include "native/perms.h"
 #include "native/toast.h"
 #include "native/uncaught_errors.h"
+#include "platform/app_invocations.h"
 #include "platform/crash_reporter.h"
 #include "platform/lifecycle.h"
 #include "platform/platform_profile.h"
@@ -160,6 +161,7 @@ Main::~Main() {
     life.deactivate.remove(deactivateId_);
     life.exiting.remove(exitingId_);
     if (meineProgramme) meineProgramme->setEventParent(nullptr);
+    if (invokeId_) platform::AppInvocations::instance().removeListener(invokeId_);
     UncaughtErrors::stopListening();
 }
 
@@ -266,6 +268,7 @@ void Main::main_continue() {
     startProgrammTimer = std::make_unique<Timer>(startDelay, 1);
     stopProgrammTimer = std::make_unique<Timer>(stopDelay, 0);
     connectRunTimers();
+    listenNavigation();
     // 7. Bubbling events of the children.
     sampleErrorId_ = addEventListener(meinSampleError::SAMPLE_ERROR, [this](Event& e) {
         if (auto* error = dynamic_cast<meinSampleError*>(&e)) {
@@ -451,6 +454,8 @@ void Main::generateVersionTrace() {
 
 void Main::fullVersionString() {
     const auto& profile = platform::PlatformProfile::current();
+    // The firmware report may have left a shorter list.
+    if (version_arr.size() < 11) version_arr.resize(11);
     version_arr[0] = profile.platformText();
     version_arr[1] = Version().thisVersion;
     version_arr[2] = service_mc->aneVersion;

@@ -53,6 +53,24 @@ inline constexpr const char* kProgrammEndeOK = MIVRA_MAIN_TAG(84, programmEndeOK
 inline constexpr const char* kIsBatteryLoading = MIVRA_MAIN_TAG(85, isBatteryLoading);
 inline constexpr const char* kAktualisiereGUI = MIVRA_MAIN_TAG(86, aktualisiereGUI);
 
+
+// The menu, paging and poll, and the app link.
+inline constexpr const char* kSwipe = MIVRA_MAIN_TAG(6, fl_SwipeToGoToNextPreviousFrame);
+inline constexpr const char* kSlideLeft = MIVRA_MAIN_TAG(7, slideLeft);
+inline constexpr const char* kSlideRight = MIVRA_MAIN_TAG(8, slideRight);
+inline constexpr const char* kMoveGalleryLeft = MIVRA_MAIN_TAG(9, moveGalleryLeft);
+inline constexpr const char* kMoveGalleryRight = MIVRA_MAIN_TAG(10, moveGalleryRight);
+inline constexpr const char* kUpdateRssi = MIVRA_MAIN_TAG(12, updateRssihandler);
+inline constexpr const char* kDoBtLeService = MIVRA_MAIN_TAG(14, doBtLeService);
+inline constexpr const char* kSecondFixRow = MIVRA_MAIN_TAG(79, Second_fixRowClickedVisibilities);
+inline constexpr const char* kBackHandler = MIVRA_MAIN_TAG(5, backToNewNavi_mcHandler);
+inline constexpr const char* kReScanBut = MIVRA_MAIN_TAG(3, reScanBut_mcHandler);
+inline constexpr const char* kRescanBT = MIVRA_MAIN_TAG(4, rescanBT);
+inline constexpr const char* kHabenMivra = MIVRA_MAIN_TAG(75, habenMivraHandler);
+inline constexpr const char* kInteressiert = MIVRA_MAIN_TAG(76, interessiertMivraHandler);
+inline constexpr const char* kOnInvoke = MIVRA_MAIN_TAG(71, onInvoke);
+inline constexpr const char* kCheckStart = MIVRA_MAIN_TAG(78, checkStartMitParameter);
+
 #undef MIVRA_MAIN_TAG
 
 }  // namespace mivra::tags
