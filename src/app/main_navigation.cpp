@@ -107,6 +107,7 @@ void Main::interpretDataEvent(const std::string& befehl, const std::string& data
         if (meineProgramme) meineProgramme->startReadXMLFile(data);
         hideIf(newNavi_mc);
     } else if (befehl == pageRow) {
+        dropHeldRequest();  // a settings or therapist request still waiting opens nowhere else
         stati.setAppStatus(Stati::NAVIQUER);
         trace(tags::kInterpretDataEvent, pageRow + data);
         const int page = wholeNumber(data) + 1;
@@ -188,6 +189,7 @@ void Main::Second_fixRowClickedVisibilities() {
 
 void Main::backToNewNavi_mcHandler() {
     trace(tags::kBackHandler);
+    dropHeldRequest();  // the user leaves: a request still waiting opens nowhere else
     _backToNewNavy();
 }
 

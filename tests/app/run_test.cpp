@@ -307,6 +307,16 @@ TEST_F(RunTest, AHeldTherapistRequestIsServedOnceOrDroppedWhenTheUserMovesOn) {
     EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
     m.aktualisiereGUI(idle, std::nullopt);
     EXPECT_FALSE(m.therapeuthenTan_mc->visible());
+    // Nor when the user goes back, or on to a page of the gallery, before the answer.
+    stati.setSemaphoreStatus(Stati::RNDEINSTELLUNGEN);
+    m.backToNewNavi_mcHandler();
+    EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
+    stati.setSemaphoreStatus(Stati::RNDTHERAPEUT);
+    myDataEvent row(myDataEvent::TYPE, true, true, "First_rowClicked:", "0");
+    m.service_mc->dispatchEvent(row);
+    EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
+    m.aktualisiereGUI(idle, std::nullopt);
+    EXPECT_FALSE(m.therapeuthenTan_mc->visible());
 }
 
 TEST_F(RunTest, AnAcceptedAddressReadsItsCatalogueCopyAndAPageRowOpensItsPage) {
