@@ -425,6 +425,7 @@ struct ScenarioRunner::Impl {
         else if (what == "rssi") d.setRssi(static_cast<int>(numberArg()));
         else if (what == "charging") d.setCharging(w.size() < 4 || w[3] != "off");
         else if (what == "firmware" && w.size() > 3) d.setFirmwareRevision(w[3]);
+        else if (what == "generator") d.setGeneratorVersion(static_cast<int>(numberArg()));
         else if (what == "fault" && w.size() > 3) {
             if (!AppAssembly::applyFault(d, w[3])) throw BadLine{"unknown fault " + w[3]};
         } else if (what == "away") platform::SimRadio::shared()->removePeripheral(d.address());
