@@ -29,10 +29,13 @@ namespace mivra {
 namespace {
 using Values = std::initializer_list<const char*>;
 
+// The server link's channel and the key of its status signal.
+const char* const kLinkChannel = KvtSocket::kChannel.c_str();
+const char* const kKeySocket = KvtSocket::kKeySocket.c_str();
+
 // Channels and words that the router names (where the sender below the controller has
 // no constant of its own for it).
 constexpr const char* kNoChannel = "";
-constexpr const char* kKeySocket = "SOCKET";
 constexpr const char* kKeyBleErrors = "BLEERRORS";
 constexpr const char* kKeyDisclaimer = "DISCLAIMER";
 constexpr const char* kDisclaimerOk = "DISCLAIMER_OK";
@@ -75,12 +78,13 @@ using R = Main::Route;
 
 // Mirrors the routing table, row for row, in the order it is tested.
 const Row kRoutes[] = {
-    {"FromKvtSocket", kKeySocket,
-     {"UpdateOK!", "UpdateEnde!", "UpdateCancel!", "SOCKET_CONNECT", "SOCKET_CLOSE", "SOCKET_ERROR", "UpdateNOK==",
-      "UpdateNOK<<", "HashNOKreceived", "WRONGVERSION", "CONFIGTYPE"},
+    {kLinkChannel, kKeySocket,
+     {KvtSocket::kSignalUpdateOk, KvtSocket::kSignalUpdateEnde, KvtSocket::kSignalUpdateCancel, KvtSocket::kSignalSocketConnect,
+      KvtSocket::kSignalSocketClose, KvtSocket::kSignalSocketError, KvtSocket::kSignalUpdateSame, KvtSocket::kSignalUpdateOlder,
+      KvtSocket::kSignalHashRefused, KvtSocket::kSignalWrongVersion, KvtSocket::kSignalConfigType},
      false, nullptr, R::Interpret},
-    {"FromKvtSocket", kKeySocket, {}, false, nullptr, R::Nothing},
-    {"FromKvtSocket", alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
+    {kLinkChannel, kKeySocket, {}, false, nullptr, R::Nothing},
+    {kLinkChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
     {kNoChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
     {disclaimer_sym::kChannel, kKeyDisclaimer, {kDisclaimerOk}, false, nullptr, R::Disclaimer},
     {"fromServiceSym", "DEVICESTATUS", {"BT Close!", "App Ende", "Rescan!"}, false, nullptr, R::Interpret},

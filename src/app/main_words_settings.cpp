@@ -9,6 +9,7 @@
 #include "catalogue/server_link.h"
 #include "core/alert_sym.h"
 #include "core/my_shared_object.h"
+#include "catalogue/kvt_socket.h"
 #include "core/stati.h"
 #include "native/local_notification.h"
 #include "screens/config_sym.h"
@@ -25,23 +26,23 @@ constexpr const char* kCheckoutVersion = "CONFIG_CHECKOUTVERSION";
 constexpr const char* kConfigUpdate = "CONFIG_UPDATE";
 constexpr const char* kConfigNotification = "CONFIG_NOTIFICATION";
 constexpr const char* kConfigOpen = "CONFIG_OPEN";
-constexpr const char* kConfigType = "CONFIGTYPE";
+constexpr const char* kConfigType = KvtSocket::kSignalConfigType;
 constexpr const char* kErlaube = "CONFIG_ERLAUBE";
 constexpr const char* kErlaubeOk = "ERLAUBEOK";
 constexpr const char* kErlaubeNok = "ERLAUBENOK";
 constexpr const char* kErlaubeCancel = "ERLAUBECANCEL";
-constexpr const char* kKeyOkNote = "alertSentKeyOkNote";
-constexpr const char* kWrongVersion = "WRONGVERSION";
-constexpr const char* kSocketConnect = "SOCKET_CONNECT";
-constexpr const char* kSocketClose = "SOCKET_CLOSE";
-constexpr const char* kSocketError = "SOCKET_ERROR";
+constexpr const char* kKeyOkNote = KvtSocket::kKeyOkNote;
+constexpr const char* kWrongVersion = KvtSocket::kSignalWrongVersion;
+constexpr const char* kSocketConnect = KvtSocket::kSignalSocketConnect;
+constexpr const char* kSocketClose = KvtSocket::kSignalSocketClose;
+constexpr const char* kSocketError = KvtSocket::kSignalSocketError;
 constexpr const char* kSocketErrorConfirmed = "SOCKETERRORCONFIRMED";
-constexpr const char* kUpdateOk = "UpdateOK!";
-constexpr const char* kUpdateEnde = "UpdateEnde!";
-constexpr const char* kUpdateCancel = "UpdateCancel!";
-constexpr const char* kUpdateSame = "UpdateNOK==";
-constexpr const char* kUpdateOlder = "UpdateNOK<<";
-constexpr const char* kHashRefused = "HashNOKreceived";
+constexpr const char* kUpdateOk = KvtSocket::kSignalUpdateOk;
+constexpr const char* kUpdateEnde = KvtSocket::kSignalUpdateEnde;
+constexpr const char* kUpdateCancel = KvtSocket::kSignalUpdateCancel;
+constexpr const char* kUpdateSame = KvtSocket::kSignalUpdateSame;
+constexpr const char* kUpdateOlder = KvtSocket::kSignalUpdateOlder;
+constexpr const char* kHashRefused = KvtSocket::kSignalHashRefused;
 constexpr const char* kUpdateDataKey = "Update Data";
 constexpr const char* kUpdateRefusedKey = "UpdateNN";
 constexpr const char* kAllowQuestionKey = "Erlaube Update?";

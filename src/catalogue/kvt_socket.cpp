@@ -224,7 +224,7 @@ void KvtSocket::onConnected() {
     // A reconnection repeats the registration only now: built before, its "rnd" would be
     // dropped while the vector switch still happened.
     if (registrationRepeatDue_) sendAddressDelayedTimer.start();
-    signal("SOCKET_CONNECT");
+    signal(kSignalSocketConnect);
 }
 
 void KvtSocket::onClosed() {
@@ -234,7 +234,7 @@ void KvtSocket::onClosed() {
     dropQueue("socket closed");
     sendAddressDelayedTimer.stop();  // a repeat not yet made waits for the next connection
     trace("onClosed", "closed");
-    signal("SOCKET_CLOSE");
+    signal(kSignalSocketClose);
     socketIOErrorTimer.start();
 }
 
@@ -251,7 +251,7 @@ void KvtSocket::onError(FramedSocket::ErrorKind kind, const std::string& reason)
     dropQueue("I/O error");
     sendAddressDelayedTimer.stop();
     warn("onIOError", "I/O error: " + withoutServer(reason));
-    signal("SOCKET_ERROR");
+    signal(kSignalSocketError);
     socketIOErrorTimer.start();
 }
 
@@ -334,7 +334,7 @@ void KvtSocket::onRnd(const link::Json& record) {
     if (registered_ && answer == deviceRandom) {
         st.setRndStatusConfirmed(true);
         stringifyAndSent(kAddress, sBuffer, false);
-        signal("RND_OK");
+        signal(kSignalRndOk);
     } else {
         st.setRndStatusConfirmed(false);
         warn("onRnd", "handshake not passed");
@@ -364,7 +364,7 @@ void KvtSocket::onAddress(const link::Json& record) {
         if (configType != so.configType()) {
             so.setConfigType(configType);
             if (!configType.empty()) {
-                signal("CONFIGTYPE");
+                signal(kSignalConfigType);
                 return;
             }
         }
@@ -449,7 +449,7 @@ void KvtSocket::onSendNote(const link::Json& record) {
 }
 
 void KvtSocket::onSendNoteKey(const link::Json& record) {
-    outAlert("", errorText(link::textMember(record, "outFile")), "", "", "alertSentKeyOkNote", "", "", true, false,
+    outAlert("", errorText(link::textMember(record, "outFile")), "", "", kKeyOkNote, "", "", true, false,
              false);
 }
 
@@ -553,7 +553,7 @@ void KvtSocket::onOutXmlVersion(const link::Json& record) {
     }
     st.setOutxmlSchemaVersion(schema);
     if (!checkOutXmlSchemaVersion()) {
-        signal("WRONGVERSION");
+        signal(kSignalWrongVersion);
         return;
     }
     if (bln_aktiviereUpdate) {
@@ -620,25 +620,25 @@ void KvtSocket::onOutXml(const link::Json& record) {
     const std::string installed = link::versionOf(deviceXML);
     if (offered == installed) {
         stringifyAndSent(kUpdateNok, "", false);
-        signal("UpdateNOK==");
+        signal(kSignalUpdateSame);
         return;
     }
     if (!link::receivedIsNewer(offered, installed)) {
         stringifyAndSent(kUpdateNok, "", false);
-        signal("UpdateNOK<<");
+        signal(kSignalUpdateOlder);
         return;
     }
     const std::string tag = link::tagOf(received);
     if (tag.empty() || aes_->makeHash(link::coveredText(link::compactXml(received))) != tag) {
         warn("onOutXml", "received catalogue's tag is missing or wrong");
-        signal("HashNOKreceived");
+        signal(kSignalHashRefused);
         return;
     }
     if (!link::receivedIsGreater(offered, installed)) {
         // Newer by the first rule but greater nowhere: ended as a version that is not
         // newer, so that the loading view and the server are not left waiting.
         stringifyAndSent(kUpdateNok, "", false);
-        signal("UpdateNOK<<");
+        signal(kSignalUpdateOlder);
         return;
     }
     if (link::charCount(link::maskOf(received)) == link::charCount(masc)) link::setMask(received, masc);
@@ -666,7 +666,7 @@ void KvtSocket::interpretStringEvent(const std::string& word) {
     Stati& st = Stati::getInstance();
     if (word == kUpdateOk) {
         st.setSocketStatus(Stati::UPDATEOK);
-        signal("UpdateOK!");
+        signal(kSignalUpdateOk);
         UPDATE = true;
         resUpdate(kUpdateOk);
         updateTimeOut.reset();
@@ -675,12 +675,12 @@ void KvtSocket::interpretStringEvent(const std::string& word) {
         UPDATE = false;
         haveReceived_ = false;
         resUpdate(kUpdateNok);
-        signal("UpdateEnde!");
+        signal(kSignalUpdateEnde);
     } else if (word == kUpdateCancel) {
         UPDATE = false;
         haveReceived_ = false;
         resUpdate(kUpdateCancel);
-        signal("UpdateCancel!");
+        signal(kSignalUpdateCancel);
     }
 }
 

@@ -60,6 +60,21 @@ public:
     static inline const std::string kKeyAlert = "ALERTSYM";
     static inline const std::string kKeyConfig = "CONFIG";
     static inline const std::string kReceiverName = "kvtSocket";
+    // The values of the link's "SOCKET" signal.
+    static constexpr const char* kSignalSocketConnect = "SOCKET_CONNECT";
+    static constexpr const char* kSignalSocketClose = "SOCKET_CLOSE";
+    static constexpr const char* kSignalSocketError = "SOCKET_ERROR";
+    static constexpr const char* kSignalRndOk = "RND_OK";
+    static constexpr const char* kSignalConfigType = "CONFIGTYPE";
+    static constexpr const char* kSignalWrongVersion = "WRONGVERSION";
+    static constexpr const char* kSignalUpdateSame = "UpdateNOK==";
+    static constexpr const char* kSignalUpdateOlder = "UpdateNOK<<";
+    static constexpr const char* kSignalHashRefused = "HashNOKreceived";
+    static constexpr const char* kSignalUpdateOk = "UpdateOK!";
+    static constexpr const char* kSignalUpdateEnde = "UpdateEnde!";
+    static constexpr const char* kSignalUpdateCancel = "UpdateCancel!";
+    // The OK word of the alert that shows a note from the server.
+    static constexpr const char* kKeyOkNote = "alertSentKeyOkNote";
 
     static constexpr double TIMESENDSOCKET = 500;
     static constexpr double socketIOErrorTIME = 15000;
