@@ -2,6 +2,7 @@
 // table (channel, then key, then value) and goes to the one action of its row. Unlisted
 // channels, keys and values are ignored without a trace line.
 #include <initializer_list>
+#include <stdexcept>
 
 #include "app/main.h"
 #include "app/main_tags.h"
@@ -11,7 +12,6 @@
 #include "core/stati.h"
 #include "native/location.h"
 #include "platform/browser.h"
-#include <stdexcept>
 #include "screens/config_sym.h"
 #include "screens/first_pages.h"
 #include "screens/hilfe.h"
@@ -32,6 +32,8 @@ using Values = std::initializer_list<const char*>;
 // The server link's channel and the key of its status signal.
 const char* const kLinkChannel = KvtSocket::kChannel.c_str();
 const char* const kKeySocket = KvtSocket::kKeySocket.c_str();
+// The connection screen's channel to the controller.
+const char* const kServiceChannel = service_sym::CHANNEL_FROM_SERVICE_SYM.c_str();
 
 // Channels and words that the router names (where the sender below the controller has
 // no constant of its own for it).
@@ -87,9 +89,11 @@ const Row kRoutes[] = {
     {kLinkChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
     {kNoChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
     {disclaimer_sym::kChannel, kKeyDisclaimer, {kDisclaimerOk}, false, nullptr, R::Disclaimer},
-    {"fromServiceSym", "DEVICESTATUS", {"BT Close!", "App Ende", "Rescan!"}, false, nullptr, R::Interpret},
-    {"fromServiceSym", "COMMANDO", {}, false, nullptr, R::Interpret},
-    {"fromServiceSym", kKeyBleErrors, {}, false, bluetoothOffError, R::EnableBluetooth},
+    {kServiceChannel, service_sym::KEY_DEVICESTATUS.c_str(),
+     {service_sym::BT_CLOSE.c_str(), service_sym::APP_ENDE.c_str(), service_sym::RESCAN.c_str()}, false, nullptr,
+     R::Interpret},
+    {kServiceChannel, service_sym::KEY_COMMANDO.c_str(), {}, false, nullptr, R::Interpret},
+    {kServiceChannel, kKeyBleErrors, {}, false, bluetoothOffError, R::EnableBluetooth},
     {Programme::CHANNEL.c_str(), Programme::KEY_XML.c_str(),
      {Programme::XML_GELADEN.c_str(), Programme::XML_POST_UPDATE.c_str(), Programme::XML_UNUSABLE.c_str()}, false,
      nullptr, R::Interpret},
