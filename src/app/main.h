@@ -342,6 +342,8 @@ public:
 
     void interpretDataEvent(const std::string& befehl, const std::string& data);
     void Second_fixRowClickedVisibilities();
+    // The settings row's opening of the dialog, at once or once the random value is in.
+    void openSettingsFromMenu();
     void zeigeHinweistext(int page);
     void backToNewNavi_mcHandler();
     void reScanBut_mcHandler();

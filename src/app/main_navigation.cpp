@@ -135,12 +135,7 @@ void Main::interpretDataEvent(const std::string& befehl, const std::string& data
                 stati.setSemaphoreStatus(Stati::RNDEINSTELLUNGEN);
                 service_mc->readRandomData();
             } else {
-                soMain_mc->setVisible(false);
-                if (rssiTimer) rssiTimer->stop();
-                stati.setAppStatus(Stati::EINSTELLUNGEN);
-                doBtLeService();
-                // Refused while a programme is pending: the back button stays, back leads home.
-                if (soMain_mc->visible()) hideIf(backToNewNavi_mc);
+                openSettingsFromMenu();
             }
         } else if (data == "2") {
             if (rssiTimer) rssiTimer->stop();
@@ -165,6 +160,15 @@ void Main::interpretDataEvent(const std::string& befehl, const std::string& data
             raiseScreen(screen);
         }
     }
+}
+
+void Main::openSettingsFromMenu() {
+    soMain_mc->setVisible(false);  // hidden, so the toggle opens it
+    if (rssiTimer) rssiTimer->stop();
+    Stati::getInstance().setAppStatus(Stati::EINSTELLUNGEN);
+    doBtLeService();
+    // Refused while a programme is pending: the back button stays, back leads home.
+    if (soMain_mc->visible()) hideIf(backToNewNavi_mc);
 }
 
 void Main::raiseScreen(const std::shared_ptr<DisplayObject>& screen) {

@@ -67,10 +67,10 @@ void Main::serveHeldRequest() {
     auto& stati = Stati::getInstance();
     if (stati.semaphoreStatus() == Stati::RNDEINSTELLUNGEN) {
         stati.setSemaphoreStatus(Stati::RNDDEFAULT);
-        if (rssiTimer) rssiTimer->stop();
-        stati.setAppStatus(Stati::EINSTELLUNGEN);
-        soMain_mc->openSODialog();
-        if (backToNewNavi_mc) backToNewNavi_mc->setVisible(false);
+        // The answers' main menu came back up meanwhile: the dialog opens over what the
+        // settings row left, as it does when it opens at once.
+        Second_fixRowClickedVisibilities();
+        openSettingsFromMenu();
     } else if (stati.semaphoreStatus() == Stati::RNDTHERAPEUT) {
         stati.setSemaphoreStatus(Stati::RNDDEFAULT);
         stati.setAppStatus(Stati::THERAPEUTENTAN);

@@ -264,9 +264,23 @@ struct ScenarioRunner::Impl {
         files::writeAtomically(Paths::inStorage(Programme::copyFileName(AssemblyOptions::kDeviceA)), text);
     }
 
+    // The part of the object in sight: its bounds cut by every mask on the way up and by
+    // the stage (a scrolled list's rows beyond its view are not where a finger lands).
+    QRectF inSight(const DisplayObject& o) const {
+        QRectF r = o.bounds(nullptr) & QRectF(0, 0, Main::appWidth, Main::appHeight);
+        for (const DisplayObject* p = &o; p; p = p->parent())
+            if (const auto& m = p->mask()) r &= m->bounds(nullptr);
+        return r;
+    }
+
     void tap(const std::string& path) {
         DisplayObject& o = need(path);
-        const QPointF c = o.bounds(nullptr).center();
+        const QRectF seen = inSight(o);
+        if (seen.isEmpty()) {
+            fail("tap " + path, "nothing of it in sight");
+            return;
+        }
+        const QPointF c = seen.center();
         DisplayObject* hit = stage().hitTarget(c.x(), c.y());
         bool inside = false;
         for (DisplayObject* p = hit; p; p = p->parent()) inside = inside || p == &o;

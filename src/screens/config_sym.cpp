@@ -97,13 +97,15 @@ std::string myList_sym::fontFor(const std::string& code) {
     return "Avenir_Next";
 }
 
-void myList_sym::setData(const std::vector<std::string>& names, const std::string& code) {
+void myList_sym::setData(const std::vector<std::string>& names, const std::string& code,
+                         const std::vector<std::string>& ids) {
     list_->clearListItems();
     TextFormat f(fontFor(code), 22, 0x999999);
     f.letterSpacing = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto row = std::make_shared<TouchListItemRenderer>();
         row->createItem(kRowHeight, kWidth, f, static_cast<int>(i), names[i], kTextOffset);
+        if (i < ids.size()) row->setName(ids[i]);
         list_->addListItem(row);
     }
 }
@@ -215,7 +217,7 @@ void config_sym::aktualisiereFlags() {
     for (const auto& n : names) joined += (joined.empty() ? "" : ",") + n;
     UserTrace::getInstance().print(kTag, Value("Sprachen: " + joined + " Sprache: " + lang));
 
-    list_->setData(names, lang);
+    list_->setData(names, lang, codes);
     const auto at = std::find(codes.begin(), codes.end(), lang);
     list_->select(at == codes.end() ? 0 : static_cast<int>(at - codes.begin()));
 }

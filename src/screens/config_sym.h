@@ -64,7 +64,9 @@ public:
     // The rows' font for a language code: "ZH", "CH", "JA" myZH; "KO" myKO; "HE", "TH" myTH;
     // any other Avenir_Next.
     static std::string fontFor(const std::string& code);
-    void setData(const std::vector<std::string>& names, const std::string& code);
+    // Row i shows names[i]; with ids, row i is also named ids[i] (its language code).
+    void setData(const std::vector<std::string>& names, const std::string& code,
+                 const std::vector<std::string>& ids = {});
     void clearList();
     void select(int n);
     const std::shared_ptr<TouchList>& touchList() const { return list_; }

@@ -94,6 +94,10 @@ TEST_F(SettingsTest, ChoosingALanguageRelabelsThenAnswers) {
     EXPECT_EQ(texts.getLanguage(), "EN");
     EXPECT_EQ(config()->titel_txt()->text(), "en:Einstellungen Titel");
     EXPECT_EQ(markedRow(), 1);
+    // The rebuilt rows carry their language codes as names.
+    const auto& rows = config()->myList_mc()->touchList()->rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(dynamic_cast<DisplayObject*>(rows[1].get())->name(), "EN");
     EXPECT_FALSE(MySharedObject::getInstance().language().has_value());  // stored only on leaving
 
     sent.clear();

@@ -172,6 +172,27 @@ TEST_F(TouchListTest, PressOnTheTextAreaMakesTheCurrentRowWithoutMarkOrMessage) 
     EXPECT_TRUE(chosen.empty());
 }
 
+TEST_F(TouchListTest, TheRightQuarterOfARowChoosesAndTheRestOnlyPresses) {
+    // The select circle takes a finger-sized target beside the press area; the check dot
+    // drawn over a marked row takes nothing.
+    struct Case {
+        double x;
+        bool chooses;
+    };
+    const Case cases[] = {{0.74 * kViewW, false}, {0.76 * kViewW, true}, {0.9 * kViewW, true},
+                          {0.99 * kViewW, true},  {0.5 * kViewW, false}};
+    auto rows = fill(3);
+    rows[1]->selectItem();
+    for (const auto& c : cases) {
+        chosen.clear();
+        ticks(10);
+        stage->pointerDown(c.x, circleY(1) + kRowH / 2 - 6);  // low in the row, off the circle
+        stage->pointerUp(c.x, circleY(1) + kRowH / 2 - 6);
+        EXPECT_EQ(chosen.size(), c.chooses ? 1u : 0u) << c.x;
+        EXPECT_EQ(list->tapItem(), rows[1].get()) << c.x;
+    }
+}
+
 TEST_F(TouchListTest, SelectListItemMarksByIndexAndIgnoresIndicesWithoutRow) {
     auto rows = fill(3);
     list->selectListItem(7);

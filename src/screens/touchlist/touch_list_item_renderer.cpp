@@ -76,6 +76,7 @@ void TouchListItemRenderer::draw() {
     haken_.reset();
 
     pressArea_ = std::make_shared<Sprite>();
+    pressArea_->setName("pressArea");
     pressArea_->graphics().beginFill(0xFFFFFF, 0);
     pressArea_->graphics().drawRect(0, 0, 0.75 * w, h);
     pressArea_->graphics().endFill();
@@ -85,6 +86,12 @@ void TouchListItemRenderer::draw() {
     addChild(pressArea_);
 
     child_ = std::make_shared<Sprite>();
+    child_->setName("selectCircle");
+    // The circle takes touches over the row's whole right quarter, beside the press area:
+    // a finger-sized target (the circle alone is under 30 units across).
+    child_->graphics().beginFill(0xFFFFFF, 0);
+    child_->graphics().drawRect(0.75 * w, 0, 0.25 * w, h);
+    child_->graphics().endFill();
     child_->graphics().lineStyle(2, lineColor, 1);
     child_->graphics().beginFill(0xFFFFFF, 1);
     child_->graphics().drawCircle(0.9 * w, 0.5 * h, 0.22 * h);
