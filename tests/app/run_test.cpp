@@ -13,6 +13,8 @@
 #include "screens/header_sym.h"
 #include "screens/hilfe.h"
 #include "screens/image_holder_sym.h"
+#include "screens/kvt_shared_object_sprite.h"
+#include "screens/new_navi_sym.h"
 #include "screens/radar_sym.h"
 #include "screens/small_controls.h"
 #include "screens/stepping_sym.h"
@@ -317,6 +319,30 @@ TEST_F(RunTest, AHeldTherapistRequestIsServedOnceOrDroppedWhenTheUserMovesOn) {
     EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
     m.aktualisiereGUI(idle, std::nullopt);
     EXPECT_FALSE(m.therapeuthenTan_mc->visible());
+}
+
+TEST_F(RunTest, AHeldSettingsRequestOpensOverTheMenuAndIsRefusedWhileAProgrammeIsPending) {
+    Main& m = connected();
+    auto& stati = Stati::getInstance();
+    Messwerte idle{};
+    idle[messwert::kProgrammNr] = 1;
+    // The idle answer brings the main menu back; the settings open over it all the same.
+    stati.setSemaphoreStatus(Stati::RNDEINSTELLUNGEN);
+    m.aktualisiereGUI(idle, std::nullopt);
+    EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
+    EXPECT_TRUE(m.soMain_mc->visible());
+    EXPECT_FALSE(m.newNavi_mc->visible());
+    EXPECT_FALSE(m.backToNewNavi_mc->visible());
+    m.soMain_mc->closeSODialog();
+    // With a programme button pending the dialog stays shut and back stays to leave by.
+    m.service_mc->pending_mc = std::make_shared<dynButton_sym>();
+    stati.setSemaphoreStatus(Stati::RNDEINSTELLUNGEN);
+    m.aktualisiereGUI(idle, std::nullopt);
+    m.service_mc->pending_mc.reset();
+    EXPECT_EQ(stati.semaphoreStatus(), Stati::RNDDEFAULT);
+    EXPECT_FALSE(m.soMain_mc->visible());
+    EXPECT_TRUE(m.backToNewNavi_mc->visible());
+    EXPECT_TRUE(traced("doBtLeService: writeerror"));
 }
 
 TEST_F(RunTest, AnAcceptedAddressReadsItsCatalogueCopyAndAPageRowOpensItsPage) {
