@@ -245,9 +245,15 @@ struct ScenarioRunner::Impl {
         loop->runDue();
     }
 
-    // The device copy of the stored device: "tampered" (the shipped catalogue with one
-    // changed text, its tag left as it was) or a file beside the scenario.
+    // The device copy of device A: "tampered" (the shipped catalogue with one changed text,
+    // its tag left as it was), "unwritable" (a folder stands at its name, so no write of it
+    // can succeed, whoever runs the app) or a file beside the scenario.
     void writeDeviceCopy(const std::string& what) {
+        const std::string path = Paths::inStorage(Programme::copyFileName(AssemblyOptions::kDeviceA));
+        if (what == "unwritable") {
+            if (!QDir().mkpath(QString::fromStdString(path))) throw BadLine{"cannot block " + path};
+            return;
+        }
         std::string text;
         if (what == "tampered") {
             const auto shipped = files::read(Paths::inApp(Programme::SHIPPED_FILE));
@@ -261,7 +267,7 @@ struct ScenarioRunner::Impl {
             if (!file) throw BadLine{"cannot read " + what};
             text = *file;
         }
-        files::writeAtomically(Paths::inStorage(Programme::copyFileName(AssemblyOptions::kDeviceA)), text);
+        files::writeAtomically(path, text);
     }
 
     void tap(const std::string& path) {
