@@ -342,7 +342,9 @@ struct ScenarioRunner::Impl {
             const auto names = app->server()->receivedNames();
             seen = "the messages";
             for (const auto& n : names) seen += " " + n;
-            return std::find(names.begin(), names.end(), arg(1)) != names.end();
+            // A name may hold blanks ("UPDATE NOK").
+            const std::string name = rest(line, at + 1);
+            return std::find(names.begin(), names.end(), name) != names.end();
         }
         if (what == "compliance") {
             if (!app->server()) throw BadLine{"no in-process server"};
@@ -460,6 +462,18 @@ struct ScenarioRunner::Impl {
             app->server()->sendNote(rest(line, 2));
         } else if (w[1] == "drop") {
             app->server()->dropConnections();
+        } else if (w[1] == "schema" && w.size() == 3) {
+            double n = 0;
+            if (!number(w[2], n) || n != static_cast<int>(n)) throw BadLine{"schema needs a whole number"};
+            app->server()->options().schemaVersion = static_cast<int>(n);
+        } else if (w[1] == "bad-tag" && w.size() == 2) {
+            app->server()->tamperTag = true;
+        } else if (w[1] == "down" && w.size() == 2) {
+            // Its connections close and new ones are refused, as when it cannot be reached.
+            app->network().setRefuseConnections(true);
+            app->server()->dropConnections();
+        } else if (w[1] == "up" && w.size() == 2) {
+            app->network().setRefuseConnections(false);
         } else {
             throw BadLine{"unknown server word " + w[1]};
         }
