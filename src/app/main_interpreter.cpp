@@ -131,6 +131,9 @@ void Main::xmlGeladen() {
         navigationVisibleFalse();
         loading_mc->setVisible(false);
         reScanBut_mc->setVisible(false);
+        // Asked for from the settings, the answer would stay hidden behind them: they close,
+        // keeping what was chosen in them.
+        soMain_mc->exitFunc();
         startLogo_mc->seite2_mc()->setErrorStrings(myError);
         startLogo_mc->seite2_mc()->setVisible(true);
         startLogo_mc->setVisible(true);

@@ -140,14 +140,16 @@ void Main::go(bool reset) {
     hilfe_mc->setVisible(false);
     trace(tags::kGo, std::string("reset-> ") + yesNo(reset) + " umInitialisieren->" + yesNo(umInitialisieren));
 
-    if (reset) {
-        allButtonsInvisible();
-        service_mc->InitANE();
-        return;
-    }
+    // The menu is filled for both variants: after the first start's terms of use the screens
+    // are built with reset, and a scan that finds no device never brings the other variant,
+    // while its questions lead to the menu's information list.
     allButtonsInvisible();
     newNavi_mc->init(pages, myError);
     newNavi_mc->initInfoBlock(myError, version_arr);
+    if (reset) {
+        service_mc->InitANE();
+        return;
+    }
     if (!umInitialisieren) {
         soMain_mc->setVisible(false);
         trace(tags::kGo, "nach go");

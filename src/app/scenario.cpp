@@ -245,9 +245,15 @@ struct ScenarioRunner::Impl {
         loop->runDue();
     }
 
-    // The device copy of the stored device: "tampered" (the shipped catalogue with one
-    // changed text, its tag left as it was) or a file beside the scenario.
+    // The device copy of device A: "tampered" (the shipped catalogue with one changed text,
+    // its tag left as it was), "unwritable" (a folder stands at its name, so no write of it
+    // can succeed, whoever runs the app) or a file beside the scenario.
     void writeDeviceCopy(const std::string& what) {
+        const std::string path = Paths::inStorage(Programme::copyFileName(AssemblyOptions::kDeviceA));
+        if (what == "unwritable") {
+            if (!QDir().mkpath(QString::fromStdString(path))) throw BadLine{"cannot block " + path};
+            return;
+        }
         std::string text;
         if (what == "tampered") {
             const auto shipped = files::read(Paths::inApp(Programme::SHIPPED_FILE));
@@ -261,7 +267,7 @@ struct ScenarioRunner::Impl {
             if (!file) throw BadLine{"cannot read " + what};
             text = *file;
         }
-        files::writeAtomically(Paths::inStorage(Programme::copyFileName(AssemblyOptions::kDeviceA)), text);
+        files::writeAtomically(path, text);
     }
 
     // The part of the object in sight: its bounds cut by every mask on the way up and by
@@ -350,7 +356,9 @@ struct ScenarioRunner::Impl {
             const auto names = app->server()->receivedNames();
             seen = "the messages";
             for (const auto& n : names) seen += " " + n;
-            return std::find(names.begin(), names.end(), arg(1)) != names.end();
+            // A name may hold blanks ("UPDATE NOK").
+            const std::string name = rest(line, at + 1);
+            return std::find(names.begin(), names.end(), name) != names.end();
         }
         if (what == "compliance") {
             if (!app->server()) throw BadLine{"no in-process server"};
@@ -468,6 +476,18 @@ struct ScenarioRunner::Impl {
             app->server()->sendNote(rest(line, 2));
         } else if (w[1] == "drop") {
             app->server()->dropConnections();
+        } else if (w[1] == "schema" && w.size() == 3) {
+            double n = 0;
+            if (!number(w[2], n) || n != static_cast<int>(n)) throw BadLine{"schema needs a whole number"};
+            app->server()->options().schemaVersion = static_cast<int>(n);
+        } else if (w[1] == "bad-tag" && w.size() == 2) {
+            app->server()->tamperTag = true;
+        } else if (w[1] == "down" && w.size() == 2) {
+            // Its connections close and new ones are refused, as when it cannot be reached.
+            app->network().setRefuseConnections(true);
+            app->server()->dropConnections();
+        } else if (w[1] == "up" && w.size() == 2) {
+            app->network().setRefuseConnections(false);
         } else {
             throw BadLine{"unknown server word " + w[1]};
         }

@@ -304,6 +304,11 @@ private:
     void relayServiceSym(const Value& record);
     void relayForMain(const Value& record);
     void closingSteps(Value record);
+    // Asks the devices of the mode to disconnect and the link to close; answers whether a
+    // close report is to come (false: no device of the mode was connected).
+    bool takeDownLink();
+    // The stored settings are cleared; the settings dialog announces "SO_CLEAR".
+    void finishSettingsReset();
     void dispatch(const std::string& channel, const Value& record) { signal.dispatch(channel, record); }
     // interpreter
     struct Answer;

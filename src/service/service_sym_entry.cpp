@@ -124,6 +124,7 @@ void service_sym::buildForm() {
     addChild(datagridHint_txt);
     falscheEingabe_txt = art::label("", art::textFormat(art::kFontRegular, art::kCaptionSize, art::kStop),
                                     QRectF(kFieldX, kFieldY + kFieldH + 8, kFieldW, 24));
+    falscheEingabe_txt->setName("falscheEingabe_txt");
     falscheEingabe_txt->setVisible(false);
     addChild(falscheEingabe_txt);
     macBtnConnect = std::make_shared<serviceButton>(true);
@@ -170,6 +171,7 @@ void service_sym::buildForm() {
 
     // 4. Rescan button.
     reScanBut_mc = std::make_shared<Scan_sym>();
+    reScanBut_mc->setName("reScanBut_mc");
     reScanBut_mc->setX(50);
     reScanBut_mc->setY(kRescanY);
     reScanBut_mc->setVisible(false);

@@ -151,11 +151,15 @@ void service_sym::closingSteps(Value record) {
     // A settings reset asked for with "SO_CLEAR_PRE" finishes when the link has closed, whether
     // or not the app is ending; only an ending app hears "App Ende".
     if (soClearPre) {
-        soClearPre = false;
-        if (mySO_sprite) mySO_sprite->clearSO();
+        finishSettingsReset();
         return;
     }
     if (appEnd) dispatch(CHANNEL_FROM_SERVICE_SYM, withValue(record, APP_ENDE));
+}
+
+void service_sym::finishSettingsReset() {
+    soClearPre = false;
+    if (mySO_sprite) mySO_sprite->clearSO();
 }
 
 void service_sym::relayForMain(const Value& record) {

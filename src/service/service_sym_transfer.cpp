@@ -124,11 +124,28 @@ void service_sym::setAppEndTrue() {
 }
 
 void service_sym::disconnectAndCloseBT() {
+    // Without a link to take down no close report comes: a settings reset finishes now.
+    if (!takeDownLink() && soClearPre) finishSettingsReset();
+    if (appEnd) dispatch(service_sym_handler::kForMain, signalRecord(KEY_FORMAIN, Value(APP_ENDE)));
+}
+
+bool service_sym::takeDownLink() {
     // The close request stands before the devices are asked: their accepted disconnect is
     // reported while they are asked, and it is what closes the link (no later report comes).
     shouldClose = true;
     myservice_sym_handler.BLeDisconnect(modeList());
-    if (appEnd) dispatch(service_sym_handler::kForMain, signalRecord(KEY_FORMAIN, Value(APP_ENDE)));
+    if (!shouldClose) return true;
+    // No device took the disconnect, so no report will meet the request.
+    shouldClose = false;
+    for (const auto& address : modeList())
+        if (const device* d = myservice_sym_handler.ArrayDevices(address); d && d->DeviceInfo.connected) {
+            // The core refused to disconnect a connected device: its link is closed at once.
+            myservice_sym_handler.BLeClose();
+            return true;
+        }
+    // No device of the mode is connected: there is no link to close, and a request left
+    // standing would close the link of a device connected later.
+    return false;
 }
 
 std::vector<double> service_sym::getRSSI() {

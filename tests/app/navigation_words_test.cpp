@@ -91,13 +91,28 @@ TEST_F(NavigationTest, TheSocketErrorAsksOncePerRun) {
     m.alert_mc->setVisible(false);
     word(m, "SOCKET_ERROR");
     EXPECT_FALSE(m.alert_mc->visible());
-    // Outside the menu and the gallery it is never asked.
+    // Off the menu and the gallery, with a catalogue of the server in use, or after a mere
+    // close it is not asked, and the question stays due for the next error that qualifies.
     Main& again = (restart(), ready());
-    Stati::getInstance().setAppStatus(Stati::EINSTELLUNGENOPEN);
-    Stati::getInstance().setSemaphoreStatus(Stati::DEF);
-    Stati::getInstance().setSocketStatus(Stati::IOERROR);
+    auto& st = Stati::getInstance();  // the registry of the new run
+    struct Row {
+        const std::string& app;
+        const std::string& semaphore;
+        const std::string& socket;
+    };
+    for (const Row& r : {Row{Stati::EINSTELLUNGENOPEN, Stati::DEF, Stati::IOERROR},
+                         Row{Stati::NAVINEW, Stati::NOTDEF, Stati::IOERROR},
+                         Row{Stati::NAVIQUER, Stati::DEF, Stati::CLOSED}}) {
+        st.setAppStatus(r.app);
+        st.setSemaphoreStatus(r.semaphore);
+        st.setSocketStatus(r.socket);
+        word(again, "SOCKET_ERROR");
+        EXPECT_FALSE(again.alert_mc->visible()) << r.app << " " << r.semaphore << " " << r.socket;
+    }
+    st.setSocketStatus(Stati::IOERROR);
+    st.setSemaphoreStatus(Stati::DEF);
     word(again, "SOCKET_ERROR");
-    EXPECT_FALSE(again.alert_mc->visible());
+    EXPECT_TRUE(again.alert_mc->visible());
 }
 
 TEST_F(NavigationTest, WithoutATherapistCodeNoneIsOfferedAndNoneSent) {

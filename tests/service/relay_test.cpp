@@ -22,22 +22,36 @@ protected:
             if (c == kFrom && r.get("key").asText() == service_sym::KEY_DEVICESTATUS) out.push_back(r.get("value").asText());
         return out;
     }
+    // How the link stands when a new device is searched for.
+    enum class Link { Connected, DisconnectRefused, None };
     // "Search for a new device" while the app is ending or not: the settings are cleared once
-    // the link has closed, and only the close is reported.
-    void searchNewDevice(bool ending) {
-        connect({kA});
+    // the link has closed, and only the close is reported; without a link they are cleared at
+    // once, and nothing is reported. No close request is left standing.
+    void searchNewDevice(bool ending, Link link = Link::Connected) {
+        if (link == Link::None) {
+            HubTest::store(kA, "", 1, 1);
+            hub().macAdress_str = kA;
+            initialize();
+        } else {
+            connect({kA});
+        }
+        radio->faults(kA).refuseDisconnect = link == Link::DisconnectRefused;
         kvtSharedObject_sprite dialog;
         std::vector<std::string> dialogSays;
         dialog.sender.messageChanged.add([&](const std::string& m) { dialogSays.push_back(m); });
         screen->setSO(&dialog);
         if (ending) screen->setAppEndTrue();
+        const int closes = radioCalls("close");
         screen->interpretString(Value(service_sym::WORD_SO_CLEAR_PRE));
-        EXPECT_TRUE(screen->soClearPre);
+        EXPECT_EQ(screen->soClearPre, link != Link::None);
         advance(1000);
         EXPECT_FALSE(screen->soClearPre);
+        EXPECT_FALSE(screen->shouldClose);
         EXPECT_EQ(dialogSays, (std::vector<std::string>{"SO_CLEAR"}));
         EXPECT_EQ(settings().address(), MySharedObject::kNoDevice);
-        EXPECT_EQ(statusWords(), (std::vector<std::string>{service_sym::BT_CLOSE}));
+        EXPECT_EQ(radioCalls("close"), closes + (link == Link::None ? 0 : 1));
+        EXPECT_EQ(statusWords(), link == Link::None ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{service_sym::BT_CLOSE});
         screen->setSO(nullptr);
     }
 };
@@ -117,6 +131,21 @@ TEST_F(RelayTest, EndingTheAppSaysAppEndeAtOnceAndAgainWhenTheLinkHasClosed) {
 
 TEST_F(RelayTest, SearchingANewDeviceClearsTheSettingsOnceTheLinkHasClosed) { searchNewDevice(false); }
 TEST_F(RelayTest, SearchingANewDeviceWhileTheAppEndsClearsTheSettingsWithoutAppEnde) { searchNewDevice(true); }
+TEST_F(RelayTest, SearchingANewDeviceWhoseDisconnectIsRefusedClosesTheLinkAtOnce) {
+    searchNewDevice(false, Link::DisconnectRefused);
+}
+
+TEST_F(RelayTest, SearchingANewDeviceWithoutALinkClearsTheSettingsAtOnce) {
+    searchNewDevice(false, Link::None);
+    // Nothing of the search is left over for a device connected afterwards.
+    connect({kA});
+    const int closes = radioCalls("close");
+    fromHub(H::kServiceSym, H::DEVICESTATUS, Value(H::DISCONNECTANDCLOSE));
+    advance(1000);
+    EXPECT_EQ(radioCalls("close"), closes);
+    EXPECT_TRUE(hub().ArrayDevices(kA));
+    EXPECT_EQ(settings().address(), kA);
+}
 
 TEST_F(RelayTest, ALostLinkEndsTheRunningViewAndWithTwoDevicesDisconnectsThePartner) {
     auto devB = addDevice(kB);
