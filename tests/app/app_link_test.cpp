@@ -27,7 +27,9 @@ TEST(AppLinkGrammar, SplitsSchemePathAndQueryAtTheirFirstSeparators) {
         EXPECT_EQ(parts.scheme, c.scheme) << c.link;
         EXPECT_EQ(parts.path, c.path) << c.link;
         EXPECT_EQ(parts.query.has_value(), c.query != nullptr) << c.link;
-        if (c.query && parts.query) EXPECT_EQ(*parts.query, c.query) << c.link;
+        if (c.query && parts.query) {
+            EXPECT_EQ(*parts.query, c.query) << c.link;
+        }
     }
 }
 

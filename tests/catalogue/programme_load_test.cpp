@@ -207,7 +207,9 @@ TEST_F(ProgrammeLoadTest, RefusedDocumentsTable) {
         EXPECT_EQ(reports, (Strings{"PROGRAMME/XML/XML geladen!"})) << row.name;
         const Strings statuses = progStatuses();
         ASSERT_FALSE(statuses.empty()) << row.name;
-        if (row.status[0]) EXPECT_EQ(statuses.front(), row.status) << row.name;
+        if (row.status[0]) {
+            EXPECT_EQ(statuses.front(), row.status) << row.name;
+        }
         EXPECT_EQ(store().programmeCount(), 29) << row.name;
     }
 }
