@@ -126,6 +126,10 @@ void Main::onGeneratorStopped(const Fields&, const Fields&) {
     trace(tags::kInterpret, "STOPGENERATOR");
     auto& stati = Stati::getInstance();
     stati.setAppStatus(Stati::NAVIQUER);
+    // The device confirmed the stop. With a running button the connection screen has said so
+    // already; a programme stopped without one (a number no button has) ends here.
+    if (stati.progStatus() == Stati::PLAYOK || stati.progStatus() == Stati::PAUSEOK)
+        stati.setProgStatus(Stati::STOPOK);
     intensitaet_mc->reset();
     intensitaet_mc->setVisible(false);
     erstStart_bol = true;
