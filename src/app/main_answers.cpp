@@ -210,8 +210,11 @@ void Main::onMesswerte(const Fields& a, const Fields& b) {
     } else {
         intensitaet_mc->setIntensitaet(aktuelleIntensitaet);
     }
+    const std::optional<Messwerte> resyncedFrom = std::exchange(valuesOfReconnectResync, std::nullopt);
+    const bool changed = resyncedFrom && messwerteArr && changedDuringLoss(*resyncedFrom, *messwerteArr);
+    if (changed) dropResyncOfOldValues();
     if (!service_mc->buttonExists) {
-        if (notRSSIReason) {
+        if (notRSSIReason || changed) {
             butEnableClick();
             firstScan_bol = false;
             aktualisiereGUI(messwerteArr.value_or(Messwerte{}), messwerte_B_Arr);
