@@ -427,6 +427,14 @@ private:
     void connectRunTimers();
     static bool storedProgrammeTextEmpty();
     void showPlayDialog(const std::shared_ptr<dynButton_sym>& button, double remainingSeconds);
+    // The resynchronisation of a reconnection works from the values read before the link went
+    // (kept here until the first values read after it). When those first values show device A
+    // in another run state or with another programme (ended, halted, continued or replaced
+    // from another phone meanwhile), the dialog and the running button of the old values go
+    // and the screens are resynchronised with the new values.
+    static bool changedDuringLoss(const Messwerte& before, const Messwerte& now);
+    void dropResyncOfOldValues();
+    std::optional<Messwerte> valuesOfReconnectResync;
     void serveHeldRequest();
     // A settings or therapist request still waiting for the random value is dropped when the
     // user leaves the screen it was asked from.

@@ -126,6 +126,10 @@ void Main::onGeneratorStopped(const Fields&, const Fields&) {
     trace(tags::kInterpret, "STOPGENERATOR");
     auto& stati = Stati::getInstance();
     stati.setAppStatus(Stati::NAVIQUER);
+    // The device confirmed the stop. With a running button the connection screen has said so
+    // already; a programme stopped without one (a number no button has) ends here.
+    if (stati.progStatus() == Stati::PLAYOK || stati.progStatus() == Stati::PAUSEOK)
+        stati.setProgStatus(Stati::STOPOK);
     intensitaet_mc->reset();
     intensitaet_mc->setVisible(false);
     erstStart_bol = true;
@@ -206,8 +210,11 @@ void Main::onMesswerte(const Fields& a, const Fields& b) {
     } else {
         intensitaet_mc->setIntensitaet(aktuelleIntensitaet);
     }
+    const std::optional<Messwerte> resyncedFrom = std::exchange(valuesOfReconnectResync, std::nullopt);
+    const bool changed = resyncedFrom && messwerteArr && changedDuringLoss(*resyncedFrom, *messwerteArr);
+    if (changed) dropResyncOfOldValues();
     if (!service_mc->buttonExists) {
-        if (notRSSIReason) {
+        if (notRSSIReason || changed) {
             butEnableClick();
             firstScan_bol = false;
             aktualisiereGUI(messwerteArr.value_or(Messwerte{}), messwerte_B_Arr);

@@ -61,6 +61,18 @@ void Main::showPlayDialog(const std::shared_ptr<dynButton_sym>& button, double r
     service_mc->setPendingMcVisibleFalse();
 }
 
+bool Main::changedDuringLoss(const Messwerte& before, const Messwerte& now) {
+    // An idle device reports its last programme; only a programme that runs or is held counts.
+    return runBits(before) != runBits(now) ||
+           (runBits(now) != messwert::kStatusIdle && before[messwert::kProgrammNr] != now[messwert::kProgrammNr]);
+}
+
+void Main::dropResyncOfOldValues() {
+    trace(tags::kAktualisiereGUI, "Gerät nach Wiederverbindung geändert");
+    hilfe_mc->setVisible(false);
+    service_mc->endRunningButton();
+}
+
 void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b) {
     auto& stati = Stati::getInstance();
     auto& so = MySharedObject::getInstance();

@@ -374,8 +374,11 @@ void Main::connectionMade() {
     hide(alert_mc);
     if (!service_mc->buttonExists) allButtonsVisible();
     const auto& prog = Stati::getInstance().progStatus();
-    if ((prog == Stati::PLAYOK || prog == Stati::PAUSEOK || prog == Stati::STOPOK) && messwerteArr)
+    valuesOfReconnectResync.reset();
+    if ((prog == Stati::PLAYOK || prog == Stati::PAUSEOK || prog == Stati::STOPOK) && messwerteArr) {
+        valuesOfReconnectResync = messwerteArr;
         aktualisiereGUI(*messwerteArr, messwerte_B_Arr);
+    }
     trace(tags::kInterpret, Hub::GATT_CONNECTED);
 }
 

@@ -448,6 +448,17 @@ struct ScenarioRunner::Impl {
         else if (what == "charging") d.setCharging(w.size() < 4 || w[3] != "off");
         else if (what == "firmware" && w.size() > 3) d.setFirmwareRevision(w[3]);
         else if (what == "generator") d.setGeneratorVersion(static_cast<int>(numberArg()));
+        else if (what == "runs") {
+            // A programme the app did not start: 20 minutes, 5 of them gone.
+            const double prnr = numberArg();
+            if (prnr < 0 || prnr > 4095 || prnr != static_cast<int>(prnr))
+                throw BadLine{"runs needs a programme number 0 to 4095"};
+            sim::SimDeviceProtocol::StartedElsewhere p;
+            p.number = static_cast<int>(prnr);
+            if (w.size() > 5 || (w.size() == 5 && w[4] != "halted")) throw BadLine{"runs PRNR [halted]"};
+            p.halted = w.size() == 5;
+            d.runStartedElsewhere(p);
+        }
         else if (what == "fault" && w.size() > 3) {
             if (!AppAssembly::applyFault(d, w[3])) throw BadLine{"unknown fault " + w[3]};
         } else if (what == "away") platform::SimRadio::shared()->removePeripheral(d.address());

@@ -181,6 +181,9 @@ public:
     void setPendingMcVisibleFalse();
     void setPendingVisibleChangeAllowedTrue();
     void killPendingMC();
+    // The run of the running button is over (the device reports it idle, or runs another
+    // programme than the button's): its readings stop and the button is released.
+    void endRunningButton();
     void drawBackground(const std::shared_ptr<dynButton_sym>& button);
     void sendMesswerteAnNotification(const Messwerte& a, const Messwerte& b, std::uint32_t colorA,
                                      std::uint32_t colorB, bool fshow);

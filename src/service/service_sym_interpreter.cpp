@@ -349,12 +349,7 @@ void service_sym::onMesswerte(const Answer& in) {
     // 9. End of the programme.
     const int statusA = static_cast<int>(a[messwert::kGeneratorStatus]) & messwert::kRunBits;
     if (statusA == messwert::kStatusIdle && buttonExists) {
-        hub.MesswerteTimerStartStop(runList(), false);
-        pending_mc->dauer_mc()->setFrequenzInvisible();
-        pending_mc->dauer_mc()->setStromInvisible();
-        pending_mc->disableMC();
-        halted_bol = false;
-        killPendingMC();
+        endRunningButton();
         notificationNotDone = true;
         trace(kTag, "ANWENDUNG ENDE");
     }

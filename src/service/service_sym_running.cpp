@@ -138,6 +138,14 @@ void service_sym::killPendingMC() {
     if (stopVerlassen_btn) stopVerlassen_btn->setVisible(false);
 }
 
+void service_sym::endRunningButton() {
+    if (!pending_mc) return;
+    myservice_sym_handler.MesswerteTimerStartStop(runList(), false);
+    pending_mc->disableMC();
+    halted_bol = false;
+    killPendingMC();
+}
+
 void service_sym::pendingMC_clicked() {
     trace(tagOf("60.97", "pendingMC_clicked"));
     if (!pending_mc) return;

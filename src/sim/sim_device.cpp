@@ -20,6 +20,10 @@ std::vector<int> SimDevice::commandCodes() const {
     return out;
 }
 
+void SimDevice::runStartedElsewhere(const SimDeviceProtocol::StartedElsewhere& programme) {
+    protocol_.runStartedElsewhere(programme, Loop::current().now());
+}
+
 namespace {
 // One bit of a payload byte: the answer stays 20 bytes and only its CRC gives it away.
 void flipOneBit(Frame& wire) { wire[frame_offset::kPayload + 2] ^= 0x04; }

@@ -65,6 +65,8 @@ public:
     void disconnectAfterSteps(int n) { disconnectAfterSteps_ = n; }
     // Drops the link now, as when the device is switched off or carried away.
     void powerOff() { dropLink(); }
+    // Runs (or holds halted) a programme that the app did not start, from now on.
+    void runStartedElsewhere(const SimDeviceProtocol::StartedElsewhere& programme);
 
     // One fault for the command at a position: the n-th command received, counted from 0 as
     // exchanges() counts them.

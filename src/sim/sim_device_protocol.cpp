@@ -99,6 +99,26 @@ double SimDeviceProtocol::remainingSeconds(double nowMs) {
     return std::max(0.0, totalSeconds() - elapsedSeconds_);
 }
 
+void SimDeviceProtocol::runStartedElsewhere(const StartedElsewhere& p, double nowMs) {
+    advance(nowMs);
+    constexpr long kTenthsOfHertz = 100;
+    parameters_ = Frame{};
+    parameters_[parameter_offset::kAmplitude] = static_cast<std::uint8_t>(std::clamp(p.intensity, 0, 255));
+    parameters_[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = kTenthsOfHertz;
+    parameters_[parameter_offset::kMinutes] = static_cast<std::uint8_t>(std::clamp(p.minutes, 0, 255));
+    completeParameterRow(parameters_, p.number, 0);
+    haveParameters_ = true;
+    stepsAnnounced_ = 0;
+    steps_.clear();
+    stepReceived_.clear();
+    amplitude_ = parameters_[parameter_offset::kAmplitude];
+    reportedProgramme_ = p.number & 0xFFF;
+    reportedMinutes_ = parameters_[parameter_offset::kMinutes];
+    elapsedSeconds_ = std::clamp(p.elapsedSeconds, 0.0, totalSeconds());
+    finishedUntold_ = false;
+    run_ = totalSeconds() <= 0 ? Run::Idle : p.halted ? Run::Halted : Run::Running;
+}
+
 Frame SimDeviceProtocol::errorFrame(std::uint8_t command, std::uint8_t error) const {
     Frame f{};
     f[kCode] = code::kFehler;

@@ -66,6 +66,19 @@ public:
     // The next n commands are answered with the error frame (the device is not ready).
     void answerWithErrorFrames(int n) { errorFrames_ = n; }
 
+    // A programme the device runs that the app did not start over this link: started earlier
+    // from another phone, or left over from an earlier run of the app. The device holds it as
+    // though it had been uploaded and started `elapsedSeconds` ago (a 10 Hz programme without
+    // steps); `halted` holds it halted.
+    struct StartedElsewhere {
+        int number = 0;           // 0 to 4095, as the measured values carry it
+        int minutes = 20;         // duration
+        double elapsedSeconds = 300;
+        int intensity = 30;
+        bool halted = false;
+    };
+    void runStartedElsewhere(const StartedElsewhere& programme, double nowMs);
+
     struct Result {
         std::optional<Frame> wire;  // the answer as it travels; nothing when no answer is given
         Frame command{};            // the command, unscrambled (valid when the CRC held)

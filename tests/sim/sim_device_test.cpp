@@ -126,6 +126,34 @@ TEST(SimDeviceProtocol, AStoppedProgrammeIsIdleNotFinished) {
               generator_status::kRunning);
 }
 
+// A programme started before the app came: measured values as of a real run from the first
+// read on, with the programme number's high bits; going on and stopping act on it.
+TEST(SimDeviceProtocol, RunsAProgrammeStartedElsewhere) {
+    SimDeviceProtocol dev(kAddress);
+    Client app(dev);
+    dev.runStartedElsewhere({.number = 300, .minutes = 20, .elapsedSeconds = 300, .intensity = 42, .halted = true},
+                            1000);
+    const auto halted = parseMesswerte(*app.send(code::kReadMesswerte, 61000));
+    EXPECT_EQ(static_cast<int>(halted[messwert::kGeneratorStatus]), generator_status::kHalted);
+    EXPECT_EQ(halted[messwert::kRestzeit], 900);
+    EXPECT_EQ(halted[messwert::kByte9], 20);
+    EXPECT_EQ(halted[messwert::kProgrammNr], 300);
+    EXPECT_EQ(halted[messwert::kAmplitude], 42);
+    EXPECT_DOUBLE_EQ(halted[messwert::kFrequenz], 10.0);
+    app.send(code::kWeiterGenerator, 61000);
+    const auto running = parseMesswerte(*app.send(code::kReadMesswerte, 71000));
+    EXPECT_EQ(static_cast<int>(running[messwert::kGeneratorStatus]), generator_status::kRunning);
+    EXPECT_EQ(running[messwert::kRestzeit], 890);
+    EXPECT_EQ(static_cast<int>(parseMesswerte(*app.send(code::kReadMesswerte, 71000 + 890000))[messwert::kGeneratorStatus]),
+              generator_status::kFinished);
+    // Running again from its start, then stopped.
+    dev.runStartedElsewhere({.number = 2}, 2000000);
+    EXPECT_EQ(dev.run(2000000), SimDeviceProtocol::Run::Running);
+    app.send(code::kStopGenerator, 2000000);
+    EXPECT_EQ(static_cast<int>(parseMesswerte(*app.send(code::kReadMesswerte, 2001000))[messwert::kGeneratorStatus]),
+              generator_status::kIdle);
+}
+
 TEST(SimDeviceProtocol, StepsRunInTime) {
     SimDeviceProtocol dev(kAddress);
     Client app(dev);
