@@ -36,7 +36,7 @@ constexpr double kHeaderLeft = 480 - 200;
 constexpr double kBackTop = 8;
 constexpr double kBleStopLeft = 480 - 270;
 
-const char* const yesNo(bool b) { return b ? "true" : "false"; }
+const char* yesNo(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 template <class T>
