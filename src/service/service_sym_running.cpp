@@ -130,6 +130,9 @@ void service_sym::killPendingMC() {
     button->clickableFalse();
     button->dauer_mc()->setFrequenzInvisible();
     button->dauer_mc()->setStromInvisible();
+    // A halted run showed the X mark; on the greyed button it would ask to end a programme
+    // that no longer runs.
+    if (auto mark = button->exit_mc()) mark->setVisible(false);
     lastPending_mc = button;
     button->removeEventListener(MouseEvent::CLICK, this);
     pending_mc.reset();

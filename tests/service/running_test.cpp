@@ -57,6 +57,19 @@ TEST_F(RunningTest, TapsHaltAndContinueAndTheStopReleasesTheButton) {
     EXPECT_EQ(received(8, from), 0);
 }
 
+TEST_F(RunningTest, AStopFromHaltedTakesTheXMarkAwayWithTheRelease) {
+    connect({kA});
+    auto b = run(kSchlaf);
+    tap(*b);
+    advance(500);
+    ASSERT_TRUE(b->exit_mc()->visible());
+    screen->interpretString(Value(service_sym::WORD_EXIT));
+    advance(500);
+    EXPECT_FALSE(screen->buttonExists);
+    // A mark left on the greyed button would ask to end a programme that no longer runs.
+    EXPECT_FALSE(b->exit_mc()->visible());
+}
+
 TEST_F(RunningTest, ATapWhileACommandIsOutHaltsWithTheNextReadings) {
     connect({kA});
     auto b = run(kSchlaf);
