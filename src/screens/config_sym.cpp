@@ -15,6 +15,7 @@ namespace mivra {
 
 namespace {
 constexpr double kLeft = 40;
+constexpr double kTitleLeft = 72;  // beside the back control (8 + 56) with a gap
 constexpr const char* kTag = "57.1 screens_package config_sym";
 
 bool noConnection(const std::string& socketStatus) {
@@ -122,7 +123,9 @@ void myList_sym::select(int n) {
 
 config_sym::config_sym() {
     art::card(graphics(), QRectF(0, 0, 480, 800), art::kBackground, 0);
-    titel_ = screens::placeField(*this, "titel_txt", QRectF(kLeft, 24, 330, 44),
+    // The title starts after the top-left slot, where the app's back control shows when the
+    // settings are reached from a gallery page without a device.
+    titel_ = screens::placeField(*this, "titel_txt", QRectF(kTitleLeft, 24, 326, 44),
                                  art::textFormat(art::kFontMedium, art::kTitleSize, art::kText));
     sprachen_ = screens::placeField(*this, "sprachen_txt", QRectF(kLeft, 84, 400, 28),
                                     art::textFormat(art::kFontRegular, art::kCaptionSize, art::kTextSecondary));
