@@ -127,6 +127,7 @@ void AppAssembly::start() {
 
     // The devices on the radio.
     auto radio = platform::SimRadio::shared();
+    radio->setCloseReportsDisconnect(options_.ios);
     const std::string addresses[] = {AssemblyOptions::kDeviceA, AssemblyOptions::kDeviceB};
     for (int i = 0; i < std::clamp(options_.devices, 0, 2); ++i) {
         auto d = std::make_shared<sim::SimDevice>(addresses[i], "Mivra");

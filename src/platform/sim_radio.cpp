@@ -400,8 +400,14 @@ bool SimRadio::close(const std::string& address) {
             radio.raiseErrorNow(ble::status::CLOSE_ERROR, key, *dev.faults.closeError);
             return;
         }
-        // The link object goes; a link still up ends without a state report, as on Android.
-        if (dev.link == Link::Connected || dev.link == Link::Connecting) radio.linkDown(dev, key);
+        // The link object goes; a link still up ends without a state report (Android) or
+        // reports its disconnection first (iOS).
+        const bool wasUp = dev.link == Link::Connected;
+        if (wasUp || dev.link == Link::Connecting) radio.linkDown(dev, key);
+        if (wasUp && radio.closeReportsDisconnect_)
+            radio.deliverStatus(ble::status::CONNECTION,
+                                Value::record({{"address", Value(key)}, {"state", Value(ble::kStateDisconnected)}})
+                                    .toJson());
         dev.link = Link::None;
         dev.discovered = false;
         radio.deliverStatus(ble::status::CLOSE, Value::record({{"address", Value(key)}}).toJson());

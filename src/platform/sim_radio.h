@@ -111,6 +111,9 @@ public:
     void setUserAcceptsEnable(bool yes) { userAcceptsEnable_ = yes; }
     void setLocationEnabled(bool on) { locationOn_ = on; }
     void setOsVersion(std::string text) { osVersion_ = std::move(text); }
+    // How a close of a link that is still up ends. Android's stack drops the link silently;
+    // iOS's reports the disconnection first ("CONNECTION" "DISCONNECTED", then "CLOSE").
+    void setCloseReportsDisconnect(bool on) { closeReportsDisconnect_ = on; }
     double scanPeriod() const { return scanPeriod_; }
     bool scanning() const { return scanning_; }
     bool debugMode() const { return debug_; }
@@ -179,6 +182,7 @@ private:
     bool userAcceptsEnable_ = true;
     bool locationOn_ = true;
     std::string osVersion_;  // empty: the platform profile's
+    bool closeReportsDisconnect_ = false;
     bool debug_ = true;
     bool enableState_ = false;
     bool autoconnect_ = false;

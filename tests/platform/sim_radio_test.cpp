@@ -337,6 +337,23 @@ TEST_F(SimRadioTest, ConnectFaults) {
     EXPECT_EQ(heard[0].record().get("state").asNumber(), 133);
 }
 
+TEST_F(SimRadioTest, AClosedLinkThatWasUpEndsSilentlyOnAndroidAndReportedOnIos) {
+    for (const bool ios : {false, true}) {
+        SCOPED_TRACE(ios ? "iOS" : "Android");
+        radio->setCloseReportsDisconnect(ios);
+        connectFully();
+        heard.clear();
+        EXPECT_TRUE(call("close", Value(kAddrUp)).asBool());
+        settle();
+        EXPECT_FALSE(radio->connected(kAddr));
+        ASSERT_EQ(heard.size(), ios ? 2u : 1u);
+        if (ios) {
+            EXPECT_EQ(heard[0].level, R"({"address":"C0:FF:EE:00:00:01","state":"DISCONNECTED"})");
+        }
+        EXPECT_EQ(heard.back().code, "CLOSE");
+    }
+}
+
 TEST_F(SimRadioTest, DisconnectCloseAndDeviceSideDrop) {
     connectFully();
     EXPECT_TRUE(call("disconnect", Value(kAddrUp)).asBool());
