@@ -279,9 +279,6 @@ public:
     static std::uint32_t contactColour(double impedance);
     static double haltedRingAngle(double elapsedSeconds, double durationSeconds);
     static bool firmwareBelow(const std::string& text, int version);
-    // The parts of a text between the separators (one part for a text without one).
-    static std::vector<std::string> splitAt(const std::string& text, char separator);
-    static std::string lowerCase(std::string text);
     // The answer code of one or two devices' answer texts (the hub's choice); none for a pair
     // that the run mode does not decide.
     std::optional<std::string> answerCode(const std::string& textA, const std::string& textB) const;

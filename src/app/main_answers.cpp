@@ -24,6 +24,7 @@
 #include "screens/first_pages.h"
 #include "service/service_sym.h"
 #include "service/service_sym_handler.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -31,7 +32,7 @@ namespace {
 using Fields = service_sym_handler::AnswerFields;
 
 // The fields of an answer text: its first word split at ",".
-Fields splitFields(const std::string& text) { return Main::splitAt(text.substr(0, text.find(' ')), ','); }
+Fields splitFields(const std::string& text) { return text::split(text.substr(0, text.find(' ')), ","); }
 
 std::string textOf(const Value& v) { return v.isText() ? v.asText() : ""; }
 

@@ -23,6 +23,7 @@
 #include "screens/stepping_sym.h"
 #include "screens/willkommen_sym.h"
 #include "service/service_sym.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -44,15 +45,6 @@ constexpr std::pair<const char*, const char*> kCodes[] = {
     {"%5B", "["}, {"%5C", "\\"}, {"%5D", "]"}, {"%7B", "{"}, {"%7C", "|"}, {"%7D", "}"}, {"%5F", "_"},
     {"%7E", "~"},
 };
-
-std::vector<std::string> splitAll(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size())
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 void replaceAll(std::string& text, const std::string& code, const std::string& by) {
     for (std::size_t at = 0; (at = text.find(code, at)) != std::string::npos; at += by.size())
@@ -94,20 +86,15 @@ std::optional<std::string> uriDecode(const std::string& text) {
     return out;
 }
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string textOf(const Value& v) { return v.isText() ? v.asText() : ""; }
 }  // namespace
 
 Main::LinkParts Main::splitLink(const std::string& text) {
-    const auto parts = splitAll(text, kSchemeSeparator);
+    const auto parts = text::split(text, kSchemeSeparator);
     LinkParts link;
     link.scheme = parts[0];
     const std::string rest = parts.size() > 1 ? parts[1] : "";
-    const auto pieces = splitAll(rest, "?");
+    const auto pieces = text::split(rest, "?");
     link.path = pieces[0];
     if (pieces.size() > 1) link.query = pieces[1];
     return link;
@@ -157,8 +144,8 @@ void Main::onInvoke(const std::vector<std::string>& arguments) {
         blnParamerterStart = true;
         return;
     }
-    for (const std::string& pair : splitAll(*link.query, "&")) {
-        const auto kv = splitAll(pair, "=");
+    for (const std::string& pair : text::split(*link.query, "&")) {
+        const auto kv = text::split(pair, "=");
         const std::string& key = kv[0];
         Value value = kv.size() > 1 ? Value(kv[1]) : Value::null();
         if (key == kKeyCallback) value = Value(decodeData(textOf(value), true));
@@ -186,7 +173,7 @@ void Main::checkStartMitParameter() {
     const auto toast = [this](const std::string& key) {
         Toast::show(gui(key), Toast::DISPLAYTIME_LONG, Toast::BOTTOM, 0, TOASTY);
     };
-    const std::string name = lower(textOf(invokeParameterObject.get(kKeyName))) + "_mc";
+    const std::string name = text::lower(textOf(invokeParameterObject.get(kKeyName))) + "_mc";
     // Only the catalogue's programme buttons count.
     std::shared_ptr<dynButton_sym> button;
     if (gallery_items && meineProgramme && meineProgramme->giveButtonObj().find(name))

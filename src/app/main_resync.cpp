@@ -26,6 +26,7 @@
 #include "screens/willkommen_sym.h"
 #include "core/alert_sym.h"
 #include "service/service_sym.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -126,7 +127,7 @@ void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b
                     if (type == TYPE_2K) {
                         so.setRunmode(2);
                         if (const std::string ref = referenceOf(*name); !ref.empty()) {
-                            cat.getProgB_ByName(lowerCase(ref) + "_mc");
+                            cat.getProgB_ByName(text::lower(ref) + "_mc");
                             programmNr_B = cat.aktuelleProgrammNr_B;
                         }
                         if (prA == programmNr && prB == programmNr_B) newProgramme = false;

@@ -22,6 +22,7 @@
 #include "screens/small_controls.h"
 #include "screens/stepping_sym.h"
 #include "service/service_sym.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -45,22 +46,6 @@ std::string catalogueName(const std::string& buttonName) {
 }
 
 }  // namespace
-
-std::vector<std::string> Main::splitAt(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    while (true) {
-        const auto at = text.find(separator, from);
-        out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return out;
-        from = at + 1;
-    }
-}
-
-std::string Main::lowerCase(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string Main::rowText(const ParameterRow& row) {
     std::string out;
@@ -197,7 +182,7 @@ void Main::_starteProgramm(const std::shared_ptr<dynButton_sym>& b) {
         if (programmeType(programmNr) == TYPE_2K) {
             const std::string ref = referenceOf(name);
             if (!ref.empty()) {
-                ParameterRow& rowB = cat.getProgB_ByName(lowerCase(ref) + "_mc");
+                ParameterRow& rowB = cat.getProgB_ByName(text::lower(ref) + "_mc");
                 rowB[parameter_offset::kMinutes] = rowA[parameter_offset::kMinutes];
                 rowB[parameter_offset::kAmplitude] = rowA[parameter_offset::kAmplitude];
                 aktuellesProgramm_B_arr = &rowB;

@@ -34,6 +34,7 @@
 #include "service/service_sym.h"
 #include "device/device.h"
 #include "service/service_sym_handler.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -45,7 +46,7 @@ constexpr const char* kChipOffKey = "MivraBluetoothChipOff";
 // Generator firmware from which two devices can run one programme together.
 constexpr int kTwoDeviceFirmware = 217;
 
-std::vector<std::string> words(const std::string& text) { return Main::splitAt(text, ' '); }
+std::vector<std::string> words(const std::string& text) { return text::split(text, " "); }
 
 int numberAfterBang(const std::string& text) {
     const auto at = text.find('!');

@@ -11,6 +11,7 @@
 #include "platform/ble_port.h"
 #include "native/events/bluetooth_event.h"
 #include "native/zavude.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -32,12 +33,7 @@ void trace(const char* number, const char* method, const Value& text) {
     UserTrace::getInstance().print(tag(number, method), text);
 }
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-bool equalsNoCase(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
+bool equalsNoCase(const std::string& a, const std::string& b) { return text::lower(a) == text::lower(b); }
 
 // A record of the extension with key (and value) set in front of its own members.
 Value keyed(const std::string& key, Value record) {

@@ -9,6 +9,7 @@
 #include "platform/crypto_backend.h"
 #include "platform/platform_profile.h"
 #include "platform/platform_trace.h"
+#include "runtime/text.h"
 
 namespace mivra::platform {
 
@@ -34,11 +35,6 @@ std::optional<Value> parseRecord(const Value& arg) {
     auto v = Value::fromJson(arg.asText());
     if (!v || !v->isRecord()) return std::nullopt;
     return v;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 std::string trim(std::string_view s) {
@@ -91,9 +87,7 @@ Value errorRecord(const std::string& address, const SimError& e) {
 }  // namespace
 
 std::string upperAddress(const std::string& address) {
-    std::string out = address;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
+    return text::upper(address);
 }
 
 std::string hexWithBlanks(const Bytes& bytes) {
@@ -196,7 +190,7 @@ bool SimRadio::connected(const std::string& address) const {
 
 bool SimRadio::notificationsOn(const std::string& address, const std::string& characteristicUuid) const {
     const Device* d = findDevice(address);
-    return d && d->link == Link::Connected && d->notifying.count(lower(characteristicUuid)) > 0;
+    return d && d->link == Link::Connected && d->notifying.count(text::lower(characteristicUuid)) > 0;
 }
 
 // ---- delivery ----
@@ -280,7 +274,7 @@ void SimRadio::startScan(const std::string& serviceFilter) {
         raiseError(ble::status::DEVICE_SCAN_ERROR, "", SimError{kScanFailed, 0, 0});
         return;
     }
-    scanFilter_ = lower(serviceFilter);
+    scanFilter_ = text::lower(serviceFilter);
     if (scanning_) {
         // A scan already running goes on (one "STARTED" and one "STOPPED" per scan), but every
         // device is seen again, as the phone keeps hearing advertisements.
@@ -302,7 +296,7 @@ void SimRadio::scheduleSighting(const std::string& key, const Device& d) {
     if (!scanFilter_.empty()) {
         const auto svcs = d.peripheral->services();
         const bool offers = std::any_of(svcs.begin(), svcs.end(),
-                                        [&](const SimService& s) { return lower(s.uuid) == scanFilter_; });
+                                        [&](const SimService& s) { return text::lower(s.uuid) == scanFilter_; });
         if (!offers) return;
     }
     const std::uint64_t gen = scanGen_;
@@ -427,8 +421,8 @@ bool SimRadio::services(const std::string& address) {
         Value list = Value::list();
         for (const SimService& s : dev.peripheral->services()) {
             Value chars = Value::list();
-            for (const auto& c : s.characteristics) chars.push(Value(lower(c)));
-            list.push(Value::record({{"uuid", Value(lower(s.uuid))}, {"characteristics", chars}}));
+            for (const auto& c : s.characteristics) chars.push(Value(text::lower(c)));
+            list.push(Value::record({{"uuid", Value(text::lower(s.uuid))}, {"characteristics", chars}}));
         }
         dev.discovered = true;
         radio.deliverStatus(ble::status::SERVICES,
@@ -439,10 +433,10 @@ bool SimRadio::services(const std::string& address) {
 
 std::string SimRadio::serviceOf(const Device& d, const std::string& characteristicUuid) const {
     if (!d.peripheral) return "";
-    const std::string c = lower(characteristicUuid);
+    const std::string c = text::lower(characteristicUuid);
     for (const SimService& s : d.peripheral->services())
         for (const auto& sc : s.characteristics)
-            if (lower(sc) == c) return lower(s.uuid);
+            if (text::lower(sc) == c) return text::lower(s.uuid);
     return "";
 }
 
@@ -454,8 +448,8 @@ void SimRadio::switchNotify(const std::string& json) {
     }
     const std::string key = upperAddress(rec->get("address").asText());
     if (key.empty()) return;
-    const std::string service = lower(rec->get("serviceUuid").asText());
-    const std::string characteristic = lower(rec->get("characteristicUuid").asText());
+    const std::string service = text::lower(rec->get("serviceUuid").asText());
+    const std::string characteristic = text::lower(rec->get("characteristicUuid").asText());
     const bool on = upperAddress(rec->get("value").asText()) == ble::kTrue;
     Device& d = device(key);
     if (d.link != Link::Connected || serviceOf(d, characteristic).empty()) {
@@ -483,8 +477,8 @@ bool SimRadio::read(const std::string& json) {
     const auto rec = parseRecord(Value(json));
     if (!rec) return false;
     const std::string key = upperAddress(rec->get("address").asText());
-    const std::string service = lower(rec->get("serviceUuid").asText());
-    const std::string characteristic = lower(rec->get("characteristicUuid").asText());
+    const std::string service = text::lower(rec->get("serviceUuid").asText());
+    const std::string characteristic = text::lower(rec->get("characteristicUuid").asText());
     if (key.empty() || characteristic.empty()) return false;
     Device& d = device(key);
     if (d.link != Link::Connected || d.faults.refuseRead || !d.peripheral) return false;
@@ -511,8 +505,8 @@ bool SimRadio::write(const std::string& json) {
     const auto rec = parseRecord(Value(json));
     if (!rec) return false;
     const std::string key = upperAddress(rec->get("address").asText());
-    const std::string service = lower(rec->get("serviceUuid").asText());
-    const std::string characteristic = lower(rec->get("characteristicUuid").asText());
+    const std::string service = text::lower(rec->get("serviceUuid").asText());
+    const std::string characteristic = text::lower(rec->get("characteristicUuid").asText());
     const std::string type = upperAddress(rec->get("type").asText());
     if (key.empty() || characteristic.empty()) return false;
     std::optional<Bytes> bytes;
@@ -547,7 +541,7 @@ bool SimRadio::write(const std::string& json) {
 void SimRadio::deviceNotified(const std::string& address, const std::string& characteristicUuid, const Bytes& bytes) {
     const std::string key = upperAddress(address);
     Device& d = device(key);
-    const std::string characteristic = lower(characteristicUuid);
+    const std::string characteristic = text::lower(characteristicUuid);
     if (d.link != Link::Connected || !d.notifying.count(characteristic)) return;
     const std::string service = serviceOf(d, characteristic);
     laterOnLink(key, d.latency.notification, [key, service, characteristic, bytes](SimRadio& radio, Device& dev) {

@@ -14,6 +14,7 @@
 #include "screens/dyn_button_sym.h"
 #include "screens/first_pages.h"
 #include "screens/screen_parts.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -25,11 +26,6 @@ double number(const std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     return end == text.c_str() ? 0 : v;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 std::string childText(const pugi::xml_node& n, const char* name) { return n.child(name).text().as_string(); }
@@ -81,7 +77,7 @@ void imageHolder_sym::init() {
     for (const auto& [key, rec] : table) {
         const std::string ref = prog.getRefByName(key);
         if (ref == "NA" || ref.empty()) continue;
-        const std::string partner = lower(ref) + "_mc";
+        const std::string partner = text::lower(ref) + "_mc";
         if (std::find(partners.begin(), partners.end(), partner) == partners.end()) partners.push_back(partner);
     }
 

@@ -15,6 +15,7 @@
 #include "runtime/loop.h"
 #include "screens/kontakt_sym.h"
 #include "screens/screen_parts.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -28,10 +29,6 @@ constexpr const char* kPdf = ".pdf";
 
 void trace(const std::string& text) { UserTrace::getInstance().print(kTag, Value(text)); }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 // ---- DocumentSites
@@ -106,7 +103,7 @@ std::string willkommen_sym::instructionsAddress(const std::vector<std::string>& 
     if (versions.size() > kKindEntry) {
         const std::string& kind = versions[kKindEntry];
         const auto cut = kind.rfind('_');
-        const std::string last = upper(cut == std::string::npos ? kind : kind.substr(cut + 1));
+        const std::string last = text::upper(cut == std::string::npos ? kind : kind.substr(cut + 1));
         if (last == "NM") suffix = "_NM";
         if (last == "US") suffix = "US";
     }

@@ -16,6 +16,7 @@
 #include "screens/small_controls.h"
 #include "service/service_sym.h"
 #include "service/service_sym_handler.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -54,11 +55,6 @@ std::shared_ptr<TextField> makeInput(double y) {
 
 void hide(std::initializer_list<DisplayObject*> controls) {
     for (DisplayObject* c : controls) c->setVisible(false);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::shared_ptr<Sprite> panel(double y, double h) {
@@ -396,10 +392,10 @@ bool service_sym::hasAddressPattern(const std::string& text) { return service_sy
 
 bool service_sym::adressInScanList(const std::string& address) const {
     trace(tagOf("60.46", "adressInScanList"));
-    const std::string wanted = upper(address);
+    const std::string wanted = text::upper(address);
     const Value& list = myservice_sym_handler.AryBLeDevices;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (upper(list.at(i).get("SystemID").toString()) == wanted) return true;
+        if (text::upper(list.at(i).get("SystemID").toString()) == wanted) return true;
     trace(tagOf("60.46", "adressInScanList"), "Adresse nicht in Liste!");
     return false;
 }
@@ -418,7 +414,7 @@ void service_sym::writeModes(int kanal, int modus, int runmode) {
 void service_sym::handleMacBtnConnect() {
     trace(tagOf("60.45", "handleMacBtnConnect"), "handleMacBtnConnect");
     barcodeScan_B_btn->setVisible(false);
-    sysIDin_txt->setText(upper(sysIDin_txt->text()));
+    sysIDin_txt->setText(text::upper(sysIDin_txt->text()));
     const std::string a = sysIDin_txt->text();
     if (hasAddressPattern(a)) {
         sysIDin_txt->setVisible(false);
@@ -446,7 +442,7 @@ void service_sym::handleMacBtnConnect() {
         setBoxA(kBoxRed);
     }
     // Field B stays empty while the two-field entry is off: it fails the pattern, changes nothing.
-    const std::string b = upper(sysIDin_B_txt->text());
+    const std::string b = text::upper(sysIDin_B_txt->text());
     if (a != b) {
         if (!eingabeFehler) {
             auto& so = MySharedObject::getInstance();

@@ -9,6 +9,7 @@
 #include "runtime/display/display_events.h"
 #include "runtime/display/fonts.h"
 #include "runtime/display/stage.h"
+#include "runtime/text.h"
 
 namespace mivra {
 
@@ -112,7 +113,7 @@ std::vector<std::pair<std::string, std::string>> attributes(const std::string& b
         std::size_t start = i;
         while (i < body.size() && body[i] != '=' && !std::isspace(static_cast<unsigned char>(body[i]))) ++i;
         std::string name = body.substr(start, i - start);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        name = text::lower(std::move(name));
         skipSpace();
         std::string value;
         if (i < body.size() && body[i] == '=') {
