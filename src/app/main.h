@@ -279,6 +279,8 @@ public:
     static std::uint32_t contactColour(double impedance);
     static double haltedRingAngle(double elapsedSeconds, double durationSeconds);
     static bool firmwareBelow(const std::string& text, int version);
+    // Hides a screen or control of the set when it has been made.
+    static void hideIf(const std::shared_ptr<DisplayObject>& o);
     // The answer code of one or two devices' answer texts (the hub's choice); none for a pair
     // that the run mode does not decide.
     std::optional<std::string> answerCode(const std::string& textA, const std::string& textB) const;

@@ -107,7 +107,7 @@ void Main::onGeneratorStarted(const Fields&, const Fields&) {
     if (gallery_items) gallery_items->setX(0);
     newNavyVisibleFalse();
     bleStopRule();
-    if (backToNewNavi_mc) backToNewNavi_mc->setVisible(false);
+    hideIf(backToNewNavi_mc);
 }
 
 void Main::onGeneratorHalted(const Fields&, const Fields&) {

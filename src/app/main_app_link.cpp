@@ -188,7 +188,7 @@ void Main::checkStartMitParameter() {
     const auto tidy = [this] {
         for (const std::shared_ptr<DisplayObject>& o : std::initializer_list<std::shared_ptr<DisplayObject>>{
                  willkommen_mc, kontakt_mc, impressum_mc, datenschutz_mc, therapeuthenTan_mc, soMain_mc})
-            if (o) o->setVisible(false);
+            hideIf(o);
         if (header_mc) header_mc->setVisible(true);
     };
     const int status = static_cast<int>((*messwerteArr)[messwert::kGeneratorStatus]) & 3;

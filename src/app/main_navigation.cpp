@@ -44,10 +44,6 @@ int wholeNumber(const std::string& text) {
     return (end && *end == '\0' && !text.empty()) ? static_cast<int>(v) : 0;
 }
 
-void hideIf(const std::shared_ptr<DisplayObject>& o) {
-    if (o) o->setVisible(false);
-}
-
 // The rows of the information list: job or text screen, with their label and body keys.
 struct InfoRow {
     const std::string* status;
@@ -222,7 +218,7 @@ void Main::_backToNewNavy() {
     }
     if (status == Stati::BEDIENUNGSANLEITUNG || status == Stati::HANDBUCH || status == Stati::WEBSEITE ||
         status == Stati::DATENSCHUTZ || status == Stati::KONTAKT || status == Stati::IMPRESSUM) {
-        if (willkommen_mc) willkommen_mc->setVisible(false);
+        hideIf(willkommen_mc);
         backToInformation();
         return;
     }

@@ -55,7 +55,7 @@ void Main::showPlayDialog(const std::shared_ptr<dynButton_sym>& button, double r
     hilfe_mc->setAutoFlag(automation);
     trace(tags::kAktualisiereGUI, automation ? "Das ist ein Automatisationsprogramm!" : "Das ist ein normales Programm!");
     hilfe_mc->setVisible(true);
-    if (bleStopButton) bleStopButton->setVisible(false);
+    hideIf(bleStopButton);
     hilfe_mc->setPlayFlag(true);
     hilfe_mc->setErrorStrings(myError);
     hilfe_mc->setHilfeGivenMC(button, remainingSeconds);
@@ -83,7 +83,7 @@ void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b
     trace(tags::kAktualisiereGUI, "Aktualisiere GUI status_arr " + values);
     newNavyVisibleFalse();
     navigationVisibleFalse();
-    if (loading_mc) loading_mc->setVisible(false);
+    hideIf(loading_mc);
     reScanBut_mc->setVisible(false);
     if (!stati.correctxmlversion() || eolState()) return;
 
@@ -210,7 +210,7 @@ void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b
             currentGalleryItem = name ? welcheSeite(*name) : 1;
             if (navigation_mc) navigation_mc->setnavyIndicator(currentGalleryItem, totalGalleryItems);
             moveGalleryToSeite(currentGalleryItem);
-            if (bleStopButton) bleStopButton->setVisible(false);
+            hideIf(bleStopButton);
             if (gallery_items) gallery_items->blendeAuf();
             stati.setAppStatus(Stati::NAVINEW);
         }
@@ -228,7 +228,7 @@ void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b
             letterProgramme = cat.aktuelleProgrammNr;
             so.setProgrammString(std::to_string(cat.aktuelleProgrammNr) + "/" + cat.getLabelByIndex(prA));
         }
-        if (alert_mc) alert_mc->setVisible(false);
+        hideIf(alert_mc);
         if (willkommen_mc && willkommen_mc->visible()) {
             willkommen_mc->webOFF();
             willkommen_mc->setVisible(false);
@@ -242,7 +242,7 @@ void Main::aktualisiereGUI(const Messwerte& a, const std::optional<Messwerte>& b
                                  stati.modus() == 2 && cat.getRefByIndex(letterProgramme) != REF_NONE);
     }
     if (gallery_items) gallery_items->blendeWeg();
-    if (activityCircle_mc) activityCircle_mc->setVisible(false);
+    hideIf(activityCircle_mc);
     if (SOEXIT) {
         SOEXIT = false;
         _backToNewNavy();

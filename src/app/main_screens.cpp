@@ -39,6 +39,10 @@ constexpr double kBleStopLeft = 480 - 270;
 const char* yesNo(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
+void Main::hideIf(const std::shared_ptr<DisplayObject>& o) {
+    if (o) o->setVisible(false);
+}
+
 template <class T>
 std::shared_ptr<T> Main::replaceScreen(std::shared_ptr<T>& field, const std::string& name) {
     if (field && field->parent() == this) removeChild(field);
@@ -203,18 +207,18 @@ void Main::galleryVisibleTrue() {
 }
 
 void Main::galleryVisibleFalse() {
-    if (gallery_items) gallery_items->setVisible(false);
+    hideIf(gallery_items);
 }
 
 void Main::newNavyVisibleTrue() {
     trace(tags::kNewNavyVisibleTrue);
     if (newNavi_mc && seite2Bestaetigt) newNavi_mc->setVisible(true);
-    if (backToNewNavi_mc) backToNewNavi_mc->setVisible(false);
-    if (bleStopButton) bleStopButton->setVisible(false);
+    hideIf(backToNewNavi_mc);
+    hideIf(bleStopButton);
 }
 
 void Main::newNavyVisibleFalse() {
-    if (newNavi_mc) newNavi_mc->setVisible(false);
+    hideIf(newNavi_mc);
     if (backToNewNavi_mc) backToNewNavi_mc->setVisible(true);
 }
 
@@ -223,7 +227,7 @@ void Main::navigationVisibleTrue() {
 }
 
 void Main::navigationVisibleFalse() {
-    if (navigation_mc) navigation_mc->setVisible(false);
+    hideIf(navigation_mc);
 }
 
 void Main::setSeite2BestaetigtTrue() {

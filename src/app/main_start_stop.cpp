@@ -139,7 +139,7 @@ void Main::mc_clicked(const std::shared_ptr<dynButton_sym>& button) {
         intensitaet_mc->reset();
     }
     allButtonsInvisible();
-    if (backToNewNavi_mc) backToNewNavi_mc->setVisible(false);
+    hideIf(backToNewNavi_mc);
     const bool automation = cat.isAutoProgMitButName(name);
     hilfe_mc->setAutoFlag(automation);
     trace(tags::kMcClicked, automation ? "Das ist ein Automatisationsprogramm!" : "Das ist ein normales Programm!");
@@ -260,7 +260,7 @@ void Main::programmEndeOK(const std::vector<std::string>& words) {
     stati.setAppStatus(Stati::NAVIQUER);
     moveGalleryToSeite(welcheSeite(merk_name));
     if (backToNewNavi_mc) backToNewNavi_mc->setVisible(true);
-    if (bleStopButton) bleStopButton->setVisible(false);
+    hideIf(bleStopButton);
     butEnableClick();
 }
 

@@ -53,9 +53,6 @@ int numberAfterBang(const std::string& text) {
     return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 1);
 }
 
-void hide(const std::shared_ptr<DisplayObject>& o) {
-    if (o) o->setVisible(false);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- stage 1: the step upload
@@ -70,7 +67,7 @@ void Main::stageStepping(const std::string& text) {
              m.trace(tags::kInterpret, "anzahlSteps: " + std::to_string(n));
              m.stepping_mc->setVisible(true);
              m.service_mc->setVisible(false);
-             hide(m.backToNewNavi_mc);
+             hideIf(m.backToNewNavi_mc);
              m.stepping_mc->startStepping(m.anzahlSteps);
              m.service_mc->setSteppingStart();
          }},
@@ -130,22 +127,22 @@ void Main::runWholeWords(const std::string& text) {
          [](Main& m) {
              m.trace(tags::kInterpret, service_sym::SCAN_GESTOPPT);
              m.radar_mc->stopRadar();
-             hide(m.soMain_mc);
-             hide(m.header_mc);
-             hide(m.bleStopButton);
-             hide(m.willkommen_mc);
-             hide(m.stepping_mc);
-             hide(m.navigation_mc);
-             hide(m.newNavi_mc);
-             hide(m.loading_mc);
-             hide(m.alert_mc);
-             hide(m.backToNewNavi_mc);
-             hide(m.therapeuthenTan_mc);
-             hide(m.kontakt_mc);
-             hide(m.impressum_mc);
-             hide(m.datenschutz_mc);
-             hide(m.disclaimer_mc);
-             hide(m.gallery_items);
+             hideIf(m.soMain_mc);
+             hideIf(m.header_mc);
+             hideIf(m.bleStopButton);
+             hideIf(m.willkommen_mc);
+             hideIf(m.stepping_mc);
+             hideIf(m.navigation_mc);
+             hideIf(m.newNavi_mc);
+             hideIf(m.loading_mc);
+             hideIf(m.alert_mc);
+             hideIf(m.backToNewNavi_mc);
+             hideIf(m.therapeuthenTan_mc);
+             hideIf(m.kontakt_mc);
+             hideIf(m.impressum_mc);
+             hideIf(m.datenschutz_mc);
+             hideIf(m.disclaimer_mc);
+             hideIf(m.gallery_items);
          }},
         {service_sym::LISTE_LEER, [](Main& m) { m.emptyScan(); }},
         {LOCATIONOK,
@@ -180,7 +177,7 @@ void Main::runWholeWords(const std::string& text) {
          }},
         {Hub::EIN_DEVICE_GEFUNDEN,
          [](Main& m) {
-             hide(m.reScanBut_mc);
+             hideIf(m.reScanBut_mc);
              m.radar_mc->stopRadar();
              m.radar_mc->setVisible(false);
              m.scanVisibleFalse();
@@ -194,9 +191,9 @@ void Main::runWholeWords(const std::string& text) {
         {service_sym::BT_CLOSE, [](Main& m) { m.bluetoothClosed(); }},
         {service_sym::RESCAN,
          [](Main& m) {
-             hide(m.stepping_mc);
+             hideIf(m.stepping_mc);
              m.radar_mc->setVisible(true);
-             hide(m.reScanBut_mc);
+             hideIf(m.reScanBut_mc);
              m.scanVisibleFalse();
              m.service_mc->aktualisiereTexte();
              m.service_mc->BLTstartScan();
@@ -268,15 +265,15 @@ void Main::bluetoothClosed() {
     reScanBut_mc->setVisible(true);
     scanVisibleTrue();
     radar_mc->stopRadar();
-    hide(soMain_mc);
-    hide(stepping_mc);
+    hideIf(soMain_mc);
+    hideIf(stepping_mc);
     galleryVisibleFalse();
     navigationVisibleFalse();
     intensitaet_mc->reset();
     intensitaet_mc->setVisible(false);
     service_mc->setSteppingEnde();
     service_mc->setVisible(false);
-    hide(prnrFeedback_mc);
+    hideIf(prnrFeedback_mc);
 }
 
 // ---------------------------------------------------------------- stage 4: page catch-up
@@ -344,7 +341,7 @@ void Main::runFirstWords(const std::string& text, const Value& record) {
          }},
         {CONFIG_BLESWITCH_NOK,
          [](Main& m, const auto&, const Value&) {
-             hide(m.bleStopButton);
+             hideIf(m.bleStopButton);
              m.showAlert(m.gui(MISSING_FIRMWARE_KEY), true, false, false, "");
          }},
         {BLESTOP_OK,
@@ -368,11 +365,11 @@ void Main::connectionMade() {
     if (header_mc) header_mc->setVisible(true);
     scanVisibleFalse();
     if (rssiTimer) rssiTimer->start();
-    hide(soMain_mc);
+    hideIf(soMain_mc);
     activityCircle_mc->setVisible(true);
     blestop_bln = false;
     if (bleStopButton) bleStopButton->gotoAndStop(1);
-    hide(alert_mc);
+    hideIf(alert_mc);
     if (!service_mc->buttonExists) allButtonsVisible();
     const auto& prog = Stati::getInstance().progStatus();
     valuesOfReconnectResync.reset();
@@ -386,7 +383,7 @@ void Main::connectionMade() {
 void Main::connectionLost() {
     allButtonsInvisible();
     intensitaet_mc->setVisible(false);
-    hide(stepping_mc);
+    hideIf(stepping_mc);
     service_mc->setSteppingEnde();
     if (gallery_items) gallery_items->setX(0);
     radar_mc->radar_mc_txt()->setVisible(false);
@@ -397,12 +394,12 @@ void Main::connectionLost() {
     for (const auto& o : std::initializer_list<std::shared_ptr<DisplayObject>>{
              service_mc->barcodeScan_btn, service_mc->datagridHint_txt, service_mc->sysIDin_txt,
              service_mc->sysIDin_B_txt, service_mc->mivraBack_mc, service_mc->mivraQRBack_mc})
-        hide(o);
+        hideIf(o);
     for (const auto& o : std::initializer_list<std::shared_ptr<DisplayObject>>{
              soMain_mc, header_mc, willkommen_mc, navigation_mc, newNavi_mc, loading_mc, alert_mc, backToNewNavi_mc,
              therapeuthenTan_mc, kontakt_mc, impressum_mc, datenschutz_mc, disclaimer_mc, bleStopButton,
              prnrFeedback_mc, hilfe_mc})
-        hide(o);
+        hideIf(o);
     erstStart_bol = true;
     if (rssiTimer) rssiTimer->stop();
     notRSSIReason = true;
@@ -423,7 +420,7 @@ void Main::brokenLink(const Value& record) {
     for (const auto& o : std::initializer_list<std::shared_ptr<DisplayObject>>{
              header_mc, bleStopButton, newNavi_mc, backToNewNavi_mc, disclaimer_mc, navigation_mc, gallery_items,
              hilfe_mc, stepping_mc, intensitaet_mc})
-        hide(o);
+        hideIf(o);
     reScanBut_mc->setVisible(true);
     radar_mc->setVisible(true);
     Value again = record.isRecord() ? record.deepCopy() : Value::record({});
@@ -444,9 +441,9 @@ void Main::backToInformation() {
         newNavi_mc->setVisible(true);
     }
     if (willkommen_mc) willkommen_mc->webOFF();
-    hide(kontakt_mc);
-    hide(impressum_mc);
-    hide(datenschutz_mc);
+    hideIf(kontakt_mc);
+    hideIf(impressum_mc);
+    hideIf(datenschutz_mc);
     service_mc->setVisible(false);
 }
 

@@ -47,9 +47,6 @@ constexpr const char* kUpdateDataKey = "Update Data";
 constexpr const char* kUpdateRefusedKey = "UpdateNN";
 constexpr const char* kAllowQuestionKey = "Erlaube Update?";
 
-void hideIf(const std::shared_ptr<DisplayObject>& o) {
-    if (o) o->setVisible(false);
-}
 }  // namespace
 
 void Main::socketClosed() {
