@@ -75,6 +75,11 @@ std::optional<Bytes> parseHex(const std::string& text) {
     return out;
 }
 
+// What "CONNECTION" carries: the address and the link's state.
+Value connectionRecord(const std::string& address, const std::string& state) {
+    return Value::record({{"address", Value(address)}, {"state", Value(state)}});
+}
+
 Value errorRecord(const std::string& address, const SimError& e) {
     Value r = Value::record();
     if (!address.empty()) r.set("address", Value(address));
@@ -242,8 +247,7 @@ void SimRadio::setAdapterEnabled(bool on) {
                 const bool wasConnected = d.link == Link::Connected;
                 linkDown(d, address);
                 if (wasConnected)
-                    raiseRecord(ble::status::CONNECTION, Value::record({{"address", Value(address)},
-                                                                        {"state", Value(ble::kStateDisconnected)}}));
+                    raiseRecord(ble::status::CONNECTION, connectionRecord(address, ble::kStateDisconnected));
             }
         if (scanning_) endScan();
     }
@@ -264,7 +268,7 @@ void SimRadio::dropLink(const std::string& address, const std::string& state) {
     Device& d = device(key);
     if (d.link != Link::Connected) return;
     linkDown(d, key);
-    raiseRecord(ble::status::CONNECTION, Value::record({{"address", Value(key)}, {"state", Value(state)}}));
+    raiseRecord(ble::status::CONNECTION, connectionRecord(key, state));
 }
 
 // ---- scan ----
@@ -331,9 +335,7 @@ bool SimRadio::startConnect(const std::string& address, bool reconnecting) {
     if (d.link == Link::Connected) {
         // Already up: the state is reported again.
         laterOnLink(key, d.latency.connect, [key](SimRadio& radio, Device&) {
-            radio.deliverStatus(ble::status::CONNECTION,
-                                Value::record({{"address", Value(key)}, {"state", Value(ble::kStateConnected)}})
-                                    .toJson());
+            radio.deliverStatus(ble::status::CONNECTION, connectionRecord(key, ble::kStateConnected).toJson());
         });
         return true;
     }
@@ -356,8 +358,7 @@ bool SimRadio::startConnect(const std::string& address, bool reconnecting) {
         dev.link = Link::Connected;
         ++dev.linkGen;
         if (dev.peripheral) dev.peripheral->onConnected();
-        radio.deliverStatus(ble::status::CONNECTION,
-                            Value::record({{"address", Value(key)}, {"state", Value(ble::kStateConnected)}}).toJson());
+        radio.deliverStatus(ble::status::CONNECTION, connectionRecord(key, ble::kStateConnected).toJson());
     });
     return true;
 }
@@ -377,8 +378,7 @@ bool SimRadio::disconnect(const std::string& address) {
     laterOnLink(key, d.latency.disconnect, [key](SimRadio& radio, Device& dev) {
         const std::string state = dev.faults.disconnectState;
         if (state != ble::kStateDisconnectNok) radio.linkDown(dev, key);
-        radio.deliverStatus(ble::status::CONNECTION,
-                            Value::record({{"address", Value(key)}, {"state", Value(state)}}).toJson());
+        radio.deliverStatus(ble::status::CONNECTION, connectionRecord(key, state).toJson());
     });
     return true;
 }
@@ -399,9 +399,7 @@ bool SimRadio::close(const std::string& address) {
         const bool wasUp = dev.link == Link::Connected;
         if (wasUp || dev.link == Link::Connecting) radio.linkDown(dev, key);
         if (wasUp && radio.closeReportsDisconnect_)
-            radio.deliverStatus(ble::status::CONNECTION,
-                                Value::record({{"address", Value(key)}, {"state", Value(ble::kStateDisconnected)}})
-                                    .toJson());
+            radio.deliverStatus(ble::status::CONNECTION, connectionRecord(key, ble::kStateDisconnected).toJson());
         dev.link = Link::None;
         dev.discovered = false;
         radio.deliverStatus(ble::status::CLOSE, Value::record({{"address", Value(key)}}).toJson());
