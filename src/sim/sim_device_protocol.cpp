@@ -102,21 +102,35 @@ double SimDeviceProtocol::remainingSeconds(double nowMs) {
 void SimDeviceProtocol::runStartedElsewhere(const StartedElsewhere& p, double nowMs) {
     advance(nowMs);
     constexpr long kTenthsOfHertz = 100;
-    parameters_ = Frame{};
-    parameters_[parameter_offset::kAmplitude] = static_cast<std::uint8_t>(std::clamp(p.intensity, 0, 255));
-    parameters_[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = kTenthsOfHertz;
-    parameters_[parameter_offset::kMinutes] = static_cast<std::uint8_t>(std::clamp(p.minutes, 0, 255));
-    completeParameterRow(parameters_, p.number, 0);
-    haveParameters_ = true;
-    stepsAnnounced_ = 0;
-    steps_.clear();
-    stepReceived_.clear();
-    amplitude_ = parameters_[parameter_offset::kAmplitude];
+    Frame row{};
+    row[parameter_offset::kAmplitude] = static_cast<std::uint8_t>(std::clamp(p.intensity, 0, 255));
+    row[parameter_offset::kFrequency + parameter_offset::kFrequencyBytes - 1] = kTenthsOfHertz;
+    row[parameter_offset::kMinutes] = static_cast<std::uint8_t>(std::clamp(p.minutes, 0, 255));
+    completeParameterRow(row, p.number, 0);
+    takeParameters(row);
+    beginRun();
+    // The number as the other phone wrote it, whatever this generator's firmware keeps of it.
     reportedProgramme_ = p.number & 0xFFF;
-    reportedMinutes_ = parameters_[parameter_offset::kMinutes];
     elapsedSeconds_ = std::clamp(p.elapsedSeconds, 0.0, totalSeconds());
-    finishedUntold_ = false;
     run_ = totalSeconds() <= 0 ? Run::Idle : p.halted ? Run::Halted : Run::Running;
+}
+
+void SimDeviceProtocol::takeParameters(const Frame& row) {
+    parameters_ = row;
+    haveParameters_ = true;
+    stepsAnnounced_ = stepCount(row);
+    steps_.assign(static_cast<std::size_t>(stepsAnnounced_), SimStep{});
+    stepReceived_.assign(static_cast<std::size_t>(stepsAnnounced_), false);
+    gesamtCrc_ = 0;
+}
+
+void SimDeviceProtocol::beginRun() {
+    run_ = Run::Running;
+    elapsedSeconds_ = 0;
+    finishedUntold_ = false;
+    amplitude_ = parameters_[parameter_offset::kAmplitude];
+    reportedProgramme_ = programmeNumber();
+    reportedMinutes_ = static_cast<int>(std::lround(totalSeconds() / 60.0));
 }
 
 Frame SimDeviceProtocol::errorFrame(std::uint8_t command, std::uint8_t error) const {
@@ -213,12 +227,7 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                 a[kCode] = cmd;
                 break;
             case code::kWriteParameter: {
-                parameters_ = c;
-                haveParameters_ = true;
-                stepsAnnounced_ = stepCount(c);
-                steps_.assign(static_cast<std::size_t>(stepsAnnounced_), SimStep{});
-                stepReceived_.assign(static_cast<std::size_t>(stepsAnnounced_), false);
-                gesamtCrc_ = 0;
+                takeParameters(c);
                 // The answer echoes the row, the step count in bytes 11 and 12 included.
                 for (std::size_t i = kPayload; i <= kPhase; ++i) a[i] = c[i];
                 break;
@@ -267,12 +276,7 @@ SimDeviceProtocol::Result SimDeviceProtocol::handle(const Frame& wire, double no
                     a = errorFrame(cmd, device_error::kNotReady);
                     break;
                 }
-                run_ = Run::Running;
-                elapsedSeconds_ = 0;
-                finishedUntold_ = false;
-                amplitude_ = parameters_[parameter_offset::kAmplitude];
-                reportedProgramme_ = programmeNumber();
-                reportedMinutes_ = static_cast<int>(std::lround(totalSeconds() / 60.0));
+                beginRun();
                 ++treatments_;
                 putBase255(a, compliance_offset::kTreatments, 2, treatments_);
                 putBase255(a, compliance_offset::kMinutes, 4, operatingMinutes_);

@@ -103,6 +103,10 @@ public:
 
 private:
     void advance(double nowMs);
+    // A parameter row taken as written: the steps it announces are still to come.
+    void takeParameters(const Frame& row);
+    // The generator starts the programme of the parameters from its beginning.
+    void beginRun();
     double totalSeconds() const;
     long currentFrequency() const;
     Frame measured(double nowMs);
