@@ -450,12 +450,12 @@ struct ScenarioRunner::Impl {
         else if (what == "generator") d.setGeneratorVersion(static_cast<int>(numberArg()));
         else if (what == "runs") {
             // A programme the app did not start: 20 minutes, 5 of them gone.
+            if (w.size() > 5 || (w.size() == 5 && w[4] != "halted")) throw BadLine{"runs PRNR [halted]"};
             const double prnr = numberArg();
             if (prnr < 0 || prnr > 4095 || prnr != static_cast<int>(prnr))
                 throw BadLine{"runs needs a programme number 0 to 4095"};
             sim::SimDeviceProtocol::StartedElsewhere p;
             p.number = static_cast<int>(prnr);
-            if (w.size() > 5 || (w.size() == 5 && w[4] != "halted")) throw BadLine{"runs PRNR [halted]"};
             p.halted = w.size() == 5;
             d.runStartedElsewhere(p);
         }
