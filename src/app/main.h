@@ -226,6 +226,8 @@ public:
     std::vector<std::string> version_arr;
     std::vector<std::string> osString_arr;
     Value invokeParameterObject = Value::record({});
+    // The key of the address to open after the feedback of a linked run.
+    inline static const std::string LINK_CALLBACK_KEY = "callback";
     bool firstScan_bol = true;
     bool sliding = false;
     bool seite2Bestaetigt = false;
@@ -337,7 +339,6 @@ public:
     inline static const std::string LINKSTOP_CANCEL = "LINKSTOP_CANCEL";
     inline static const std::string HIDEGALLERY = "hidegallery";
     static constexpr int slideStepSchritte = 5;
-    static constexpr std::size_t kMaxOriginLength = 32;
 
     void interpretDataEvent(const std::string& befehl, const std::string& data);
     void Second_fixRowClickedVisibilities();

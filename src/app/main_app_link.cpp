@@ -3,8 +3,6 @@
 // made once the device's measured values are known, by opening the gallery and tapping the
 // programme's button for the user (the usual dialog and start follow). A device busy with
 // another programme is stopped first, after the user agreed.
-#include <algorithm>
-#include <cctype>
 
 #include "app/main.h"
 #include "app/main_tags.h"
@@ -22,6 +20,7 @@
 #include "screens/new_navi_sym.h"
 #include "screens/stepping_sym.h"
 #include "screens/willkommen_sym.h"
+#include "service/compliance_record.h"
 #include "service/service_sym.h"
 #include "runtime/text.h"
 
@@ -32,9 +31,7 @@ constexpr const char* kSchemeSeparator = "://";
 constexpr const char* kKeyName = "externerProgrammname";
 constexpr const char* kKeyOrigin = "origin";
 constexpr const char* kKeyDeviceType = "devicetype";
-constexpr const char* kKeyCallback = "callback";
 constexpr const char* kOurDevices = "miv";
-constexpr const char* kOriginInApp = "AS";
 constexpr int kUnsupportedToastTime = 2000;
 
 // The upper-case codes replaced before decoding, in this order.
@@ -114,14 +111,7 @@ std::string Main::decodeData(const std::string& text, bool keepDots) {
     return uriDecode(plain).value_or("");
 }
 
-std::string Main::linkOrigin(const Value& origin) {
-    const std::string text = textOf(origin);
-    const bool plain = !text.empty() && text.size() <= kMaxOriginLength &&
-                       std::all_of(text.begin(), text.end(), [](char c) {
-                           return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
-                       });
-    return plain ? text : kOriginInApp;
-}
+std::string Main::linkOrigin(const Value& origin) { return compliance::plainOrigin(textOf(origin)); }
 
 void Main::onInvoke(const std::vector<std::string>& arguments) {
     trace(tags::kOnInvoke, arguments.empty() ? "" : arguments.front());
@@ -148,7 +138,7 @@ void Main::onInvoke(const std::vector<std::string>& arguments) {
         const auto kv = text::split(pair, "=");
         const std::string& key = kv[0];
         Value value = kv.size() > 1 ? Value(kv[1]) : Value::null();
-        if (key == kKeyCallback) value = Value(decodeData(textOf(value), true));
+        if (key == LINK_CALLBACK_KEY) value = Value(decodeData(textOf(value), true));
         if (key == kKeyDeviceType && textOf(value).empty()) value = Value(kOurDevices);
         invokeParameterObject.set(key, value);
     }

@@ -21,6 +21,7 @@
 #include "screens/prnr_feedback_sym.h"
 #include "screens/radar_sym.h"
 #include "screens/small_controls.h"
+#include "service/compliance_record.h"
 #include "service/service_sym.h"
 #include "device/bluetooth_core.h"
 
@@ -55,8 +56,6 @@ constexpr const char* kKeyPrnrFeedback = "prnrFeedback";
 constexpr const char* kFeedbackClose = "CLOSE";
 constexpr const char* kKeyBleErrorsObj = "BLEERRORS_OBJ";
 constexpr const char* kKeyTimeout = "TIMEOUT";
-constexpr const char* kCallback = "callback";
-constexpr const char* kOriginAppStore = "AS";
 
 // A row's extra condition on the record and the app's state; none: always.
 using Precondition = bool (*)(const Value& record);
@@ -197,8 +196,8 @@ void Main::handleSignalSender(const std::string& channel, const Value& record) {
             go(false);
             return;
         case R::FeedbackClosed: {
-            Stati::getInstance().setProgOrigin(kOriginAppStore);
-            const Value callback = invokeParameterObject.get(kCallback);
+            Stati::getInstance().setProgOrigin(compliance::kAppOrigin);
+            const Value callback = invokeParameterObject.get(LINK_CALLBACK_KEY);
             if (callback.isText() && !callback.asText().empty()) {
                 // Only an absolute http or https address with a host is opened.
                 if (platform::Browser::admit(tags::kHandleSignalSender, callback.asText())) {

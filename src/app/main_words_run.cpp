@@ -31,6 +31,7 @@
 #include "screens/small_controls.h"
 #include "screens/stepping_sym.h"
 #include "screens/willkommen_sym.h"
+#include "service/compliance_record.h"
 #include "service/service_sym.h"
 #include "device/device.h"
 #include "service/service_sym_handler.h"
@@ -167,7 +168,7 @@ void Main::runWholeWords(const std::string& text) {
         {PROGRAMMENDE_OK,
          [](Main& m) {
              m.programmEndeOK(m.inStrCpy_arr);
-             Stati::getInstance().setProgOrigin("AS");
+             Stati::getInstance().setProgOrigin(compliance::kAppOrigin);
              m.invokeParameterObject = Value::record({});
          }},
         {PROGRAMMENDE_NO,
