@@ -349,6 +349,8 @@ public:
     void reScanBut_mcHandler();
     void rescanBT();
     void habenMivraHandler();
+    // The buttons of a scan that found nothing, by whether "Haben Mivra" was answered.
+    void showEmptyScanButtons();
     void interessiertMivraHandler();
     void bleStopButton_mcHandler();
     // A swipe: offsetX +1 towards the right (back a page), -1 towards the left.

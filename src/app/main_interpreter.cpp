@@ -28,7 +28,6 @@ namespace {
 // What a stage compares: the text up to a separator, or the whole text.
 std::string before(const std::string& text, char separator) { return text.substr(0, text.find(separator)); }
 
-constexpr const char* kRadarTitleKey = "radarTitel";
 const std::string kUnusableCatalogueText =
     "The programme catalogue cannot be read. Please install the app again.";
 
@@ -82,7 +81,7 @@ void Main::stageWhole(const std::string& text) {
              m.loading_mc->setVisible(false);
              m.radar_mc->setVisible(true);
              m.radar_mc->startRadar();
-             m.radar_mc->setTexte(m.gui(kRadarTitleKey));
+             m.radar_mc->setTexte(m.gui(radar_sym::kTitleKey));
              m.service_mc->aktualisiereTexte();
          }},
         {service_sym::APP_ENDE,

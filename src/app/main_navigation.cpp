@@ -31,7 +31,6 @@
 namespace mivra {
 
 namespace {
-constexpr const char* kRadarTitleKey = "radarTitel";
 constexpr const char* kBleOffQuestionKey = "MivraBluetoothAbschalten";
 constexpr const char* kHintTag = "Main";
 // Page aliases whose pages carry the therapist hint.
@@ -287,11 +286,17 @@ void Main::zeigeHinweistext(int page) {
 void Main::habenMivraHandler() {
     trace(tags::kHabenMivra);
     habenMivraBeantwortet = true;
-    reScanBut_mc->setVisible(true);
-    BTerror_mc->setVisible(true);
-    habenMivraBut_mc->setVisible(false);
-    interessiertBut_mc->setVisible(false);
-    radar_mc->setTexte(gui(kRadarTitleKey));
+    showEmptyScanButtons();
+}
+
+void Main::showEmptyScanButtons() {
+    // Once the user said they have a Mivra: the rescan and Bluetooth-help buttons under the
+    // radar's title; before that the two questions.
+    reScanBut_mc->setVisible(habenMivraBeantwortet);
+    BTerror_mc->setVisible(habenMivraBeantwortet);
+    habenMivraBut_mc->setVisible(!habenMivraBeantwortet);
+    interessiertBut_mc->setVisible(!habenMivraBeantwortet);
+    if (habenMivraBeantwortet) radar_mc->setTexte(gui(radar_sym::kTitleKey));
 }
 
 void Main::interessiertMivraHandler() {

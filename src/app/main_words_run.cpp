@@ -42,7 +42,6 @@ namespace mivra {
 namespace {
 using Hub = service_sym_handler;
 
-constexpr const char* kRadarTitleKey = "radarTitel";
 constexpr const char* kChipOffKey = "MivraBluetoothChipOff";
 // Generator firmware from which two devices can run one programme together.
 constexpr int kTwoDeviceFirmware = 217;
@@ -237,19 +236,8 @@ void Main::emptyScan() {
     Listeleer = true;
     scanVisibleTrue();
     radar_mc->stopRadar();
-    if (habenMivraBeantwortet) {
-        reScanBut_mc->setVisible(true);
-        BTerror_mc->setVisible(true);
-        habenMivraBut_mc->setVisible(false);
-        interessiertBut_mc->setVisible(false);
-        radar_mc->setTexte(gui(kRadarTitleKey));
-    } else {
-        reScanBut_mc->setVisible(false);
-        BTerror_mc->setVisible(false);
-        habenMivraBut_mc->setVisible(true);
-        interessiertBut_mc->setVisible(true);
-        galleryVisibleFalse();
-    }
+    showEmptyScanButtons();
+    if (!habenMivraBeantwortet) galleryVisibleFalse();
     if (osName() == OS_ANDROID) {
         Location location;
         location.initialize();
