@@ -69,9 +69,9 @@ void Main::stageWhole(const std::string& text) {
              m.loading_mc->setOutText(kUnusableCatalogueText);
              m.loading_mc->setVisible(true);
          }},
-        {"Seite2_geladen",
+        {Seite2_sym::kEntered,
          [](Main& m) {
-             m.trace(tags::kInterpret, "Seite2_geladen");
+             m.trace(tags::kInterpret, Seite2_sym::kEntered);
              m.startLogo_mc->seite2_mc()->setErrorStrings(m.myError);
          }},
         {service_sym::SCAN_GESTARTET,

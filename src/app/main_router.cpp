@@ -10,6 +10,8 @@
 #include "catalogue/programme.h"
 #include "core/alert_sym.h"
 #include "core/stati.h"
+#include "device/bluetooth_core.h"
+#include "device/device.h"
 #include "native/location.h"
 #include "platform/browser.h"
 #include "screens/config_sym.h"
@@ -23,7 +25,7 @@
 #include "screens/small_controls.h"
 #include "service/compliance_record.h"
 #include "service/service_sym.h"
-#include "device/bluetooth_core.h"
+#include "service/service_sym_handler.h"
 
 namespace mivra {
 
@@ -35,27 +37,12 @@ const char* const kLinkChannel = KvtSocket::kChannel.c_str();
 const char* const kKeySocket = KvtSocket::kKeySocket.c_str();
 // The connection screen's channel to the controller.
 const char* const kServiceChannel = service_sym::CHANNEL_FROM_SERVICE_SYM.c_str();
+// The device hub's channels, which the connection screen relays to the controller.
+const char* const kForMain = service_sym_handler::kForMain.c_str();
+const char* const kErrorhandler = service_sym_handler::kErrorhandler.c_str();
 
-// Channels and words that the router names (where the sender below the controller has
-// no constant of its own for it).
+// The channel of the alert dialog placed without a receiver name.
 constexpr const char* kNoChannel = "";
-constexpr const char* kKeyBleErrors = "BLEERRORS";
-constexpr const char* kKeyDisclaimer = "DISCLAIMER";
-constexpr const char* kDisclaimerOk = "DISCLAIMER_OK";
-constexpr const char* kKeyOnEnteringFrame = "ONENTERINGFRAME";
-constexpr const char* kSeite2Geladen = "Seite2_geladen";
-constexpr const char* kKeyOkClicked = "OK_CLICKED";
-constexpr const char* kSeite2Ok = "Seite2_Ok";
-constexpr const char* kKeySprache = "SPRACHE";
-constexpr const char* kKeyConfig = "CONFIG";
-constexpr const char* kKeyNavyName = "EVENT_CURRENTTARGET_NAME";
-constexpr const char* kKeyButtonClicked = "BUTTONCLICKED";
-constexpr const char* kKeyGui = "GUI";
-constexpr const char* kAktualisieren = "aktualisieren";
-constexpr const char* kKeyPrnrFeedback = "prnrFeedback";
-constexpr const char* kFeedbackClose = "CLOSE";
-constexpr const char* kKeyBleErrorsObj = "BLEERRORS_OBJ";
-constexpr const char* kKeyTimeout = "TIMEOUT";
 
 // A row's extra condition on the record and the app's state; none: always.
 using Precondition = bool (*)(const Value& record);
@@ -87,31 +74,33 @@ const Row kRoutes[] = {
     {kLinkChannel, kKeySocket, {}, false, nullptr, R::Nothing},
     {kLinkChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
     {kNoChannel, alert_sym::kAnswerKey, {}, false, nullptr, R::Interpret},
-    {disclaimer_sym::kChannel, kKeyDisclaimer, {kDisclaimerOk}, false, nullptr, R::Disclaimer},
+    {disclaimer_sym::kChannel, disclaimer_sym::kKey, {disclaimer_sym::kAccepted}, false, nullptr, R::Disclaimer},
     {kServiceChannel, service_sym::KEY_DEVICESTATUS.c_str(),
      {service_sym::BT_CLOSE.c_str(), service_sym::APP_ENDE.c_str(), service_sym::RESCAN.c_str()}, false, nullptr,
      R::Interpret},
     {kServiceChannel, service_sym::KEY_COMMANDO.c_str(), {}, false, nullptr, R::Interpret},
-    {kServiceChannel, kKeyBleErrors, {}, false, bluetoothOffError, R::EnableBluetooth},
+    {kServiceChannel, device::BLEERRORS.c_str(), {}, false, bluetoothOffError, R::EnableBluetooth},
     {Programme::CHANNEL.c_str(), Programme::KEY_XML.c_str(),
      {Programme::XML_GELADEN.c_str(), Programme::XML_POST_UPDATE.c_str(), Programme::XML_UNUSABLE.c_str()}, false,
      nullptr, R::Interpret},
-    {Seite2_sym::kChannel, kKeyOnEnteringFrame, {kSeite2Geladen}, false, nullptr, R::Seite2Loaded},
-    {Seite2_sym::kChannel, kKeyOkClicked, {kSeite2Ok}, false, nullptr, R::Seite2Ok},
-    {kvtSharedObject_sprite::kChannel, nullptr, {"SO_EXIT"}, false, nullptr, R::Interpret},
-    {config_sym::kChannel, kKeySprache, {}, false, nullptr, R::LanguageChosen},
-    {config_sym::kChannel, kKeyConfig,
-     {"OPEN", "SOUND_ON", "SOUND_OFF", "NOTIFICATION", "CHECKOUTVERSION", "UPDATE"}, false, nullptr, R::ConfigWord},
-    {navy_sym::kChannel, kKeyNavyName, {"one_but", "two_but", "three_but", "fore_but", "five_but", "six_but"}, false,
+    {Seite2_sym::kChannel, Seite2_sym::kKeyEntered, {Seite2_sym::kEntered}, false, nullptr, R::Seite2Loaded},
+    {Seite2_sym::kChannel, Seite2_sym::kKeyOkClicked, {Seite2_sym::kOk}, false, nullptr, R::Seite2Ok},
+    {kvtSharedObject_sprite::kChannel, nullptr, {kvtSharedObject_sprite::kExit}, false, nullptr, R::Interpret},
+    {config_sym::kChannel, config_sym::kKeyLanguage, {}, false, nullptr, R::LanguageChosen},
+    {config_sym::kChannel, config_sym::kKeyConfig,
+     {config_sym::kOpen, config_sym::kSoundOn, config_sym::kSoundOff, config_sym::kNotification,
+      config_sym::kCheckoutVersion, KvtSocket::kConfigUpdate}, false, nullptr, R::ConfigWord},
+    {navy_sym::kChannel, navy_sym::kKey, {"one_but", "two_but", "three_but", "fore_but", "five_but", "six_but"}, false,
      nullptr, R::Interpret},
-    {hilfe::kChannel, kKeyButtonClicked, {"Hilfe_OK", "Hilfe_Weiter", "Hilfe_NO "}, true, nullptr, R::Interpret},
-    {intensitaet::kChannel, nullptr, {"Plus", "Minus"}, false, nullptr, R::Interpret},
-    {"ForMain", kKeyGui, {kAktualisieren}, false, nullptr, R::Rebuild},
-    {"ForMain", kKeyPrnrFeedback, {kFeedbackClose}, false, nullptr, R::FeedbackClosed},
-    {"ForMain", "BUTTONS", {"radar_sym_hide"}, false, nullptr, R::RadarHide},
-    {"ForMain", kKeyBleErrorsObj, {}, false, nullptr, R::RadarRestart},
-    {"ForMain", nullptr, {}, false, nullptr, R::Interpret},
-    {"Errorhandler", kKeyTimeout, {"Timeout Timer Single Prot Full!", "Timeout Timer Single Prot!"}, false, nullptr,
+    {hilfe::kChannel, hilfe::kKey, {hilfe::kStart, hilfe::kWeiter, hilfe::kNo}, true, nullptr, R::Interpret},
+    {intensitaet::kChannel, nullptr, {intensitaet::kPlus, intensitaet::kMinus}, false, nullptr, R::Interpret},
+    {kForMain, service_sym_handler::GUI.c_str(), {service_sym_handler::AKTUALISIEREN.c_str()}, false, nullptr, R::Rebuild},
+    {prnrFeedback_sym::kChannel, prnrFeedback_sym::kKey, {prnrFeedback_sym::kClose}, false, nullptr, R::FeedbackClosed},
+    {kForMain, service_sym::KEY_BUTTONS.c_str(), {service_sym::RADAR_HIDE.c_str()}, false, nullptr, R::RadarHide},
+    {kForMain, device::BLEERRORS_OBJ.c_str(), {}, false, nullptr, R::RadarRestart},
+    {kForMain, nullptr, {}, false, nullptr, R::Interpret},
+    {kErrorhandler, device::TIMEOUT.c_str(),
+     {service_sym_handler::TIMEOUT_SINGLE_FULL.c_str(), service_sym_handler::TIMEOUT_SINGLE.c_str()}, false, nullptr,
      R::Error},
 };
 
@@ -155,7 +144,7 @@ void Main::handleSignalSender(const std::string& channel, const Value& record) {
             interpretStringEvent(record);
             return;
         case R::Disclaimer:
-            trace(tags::kHandleSignalSender, kDisclaimerOk);
+            trace(tags::kHandleSignalSender, disclaimer_sym::kAccepted);
             soMain_mc->setDisclaimer(false);
             go(true);
             interpretStringEvent(record);
@@ -172,7 +161,7 @@ void Main::handleSignalSender(const std::string& channel, const Value& record) {
             }
             return;
         case R::Seite2Loaded:
-            trace(tags::kHandleSignalSender, kSeite2Geladen);
+            trace(tags::kHandleSignalSender, Seite2_sym::kEntered);
             startLogo_mc->seite2_mc()->setErrorStrings(myError);
             interpretStringEvent(record);
             return;
@@ -227,7 +216,7 @@ void Main::handleSignalSender(const std::string& channel, const Value& record) {
 }
 
 void Main::onSeite2Ok() {
-    trace(tags::kHandleSignalSender, kSeite2Ok);
+    trace(tags::kHandleSignalSender, Seite2_sym::kOk);
     // The start logo's card has done its work; it would cover the scan screen.
     startLogo_mc->setVisible(false);
     setSeite2BestaetigtTrue();

@@ -558,7 +558,7 @@ void KvtSocket::onOutXmlVersion(const link::Json& record) {
     }
     if (bln_aktiviereUpdate) {
         bln_aktiviereUpdate = false;
-        dispatch(kConfigChannel, kKeyConfig, "UPDATE");
+        dispatch(kConfigChannel, kKeyConfig, kConfigUpdate);
         return;
     }
     getXmlUpdate();

@@ -59,6 +59,7 @@ public:
     static inline const std::string kKeySocket = "SOCKET";
     static inline const std::string kKeyAlert = "ALERTSYM";
     static inline const std::string kKeyConfig = "CONFIG";
+    static constexpr const char* kConfigUpdate = "UPDATE";  // on kConfigChannel: the schema is supported
     static inline const std::string kReceiverName = "kvtSocket";
     // The values of the link's "SOCKET" signal.
     static constexpr const char* kSignalSocketConnect = "SOCKET_CONNECT";

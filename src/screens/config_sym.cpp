@@ -195,7 +195,7 @@ void config_sym::labelToggles() {
 
 void config_sym::aktualisiereFlags() {
     Stati::getInstance().setAppStatus(Stati::EINSTELLUNGENOPEN);
-    send("CONFIG", "OPEN");
+    send(kKeyConfig, kOpen);
     if (!texts_) {
         UserTrace::getInstance().print(kTag, Value("aktualisiereFlags without a text table"));
         return;
@@ -232,26 +232,26 @@ void config_sym::onLanguageChosen(int index) {
     texts_->setLanguage(*language);
     const std::string chosen = *language;
     aktualisiereFlags();
-    send("SPRACHE", chosen);
+    send(kKeyLanguage, chosen);
 }
 
 void config_sym::onSound() {
     auto& so = MySharedObject::getInstance();
     so.setSound(!so.sound());
     labelToggles();
-    send("CONFIG", so.sound() ? "SOUND_ON" : "SOUND_OFF");
+    send(kKeyConfig, so.sound() ? kSoundOn : kSoundOff);
 }
 
 void config_sym::onNotification() {
     auto& so = MySharedObject::getInstance();
     so.setNotification(!so.notification());
     labelToggles();
-    send("CONFIG", "NOTIFICATION");
+    send(kKeyConfig, kNotification);
 }
 
 void config_sym::onUpdate() {
     Stati::getInstance().setAppStatus(Stati::EINSTELLUNGENUPDATE);
-    send("CONFIG", "CHECKOUTVERSION");
+    send(kKeyConfig, kCheckoutVersion);
 }
 
 }  // namespace mivra

@@ -78,6 +78,15 @@ private:
 class config_sym : public Clip {
 public:
     static constexpr const char* kChannel = "config_sym";
+    // What the settings tell on kChannel: {kKeyLanguage, the chosen code} and {kKeyConfig,
+    // one of the words below}.
+    static constexpr const char* kKeyLanguage = "SPRACHE";
+    static constexpr const char* kKeyConfig = "CONFIG";
+    static constexpr const char* kOpen = "OPEN";
+    static constexpr const char* kSoundOn = "SOUND_ON";
+    static constexpr const char* kSoundOff = "SOUND_OFF";
+    static constexpr const char* kNotification = "NOTIFICATION";
+    static constexpr const char* kCheckoutVersion = "CHECKOUTVERSION";
 
     config_sym();
 

@@ -182,12 +182,12 @@ void Seite2_sym::onButton() {
         return;
     }
     setVisible(false);
-    signal.dispatch(kChannel, signalRecord("OK_CLICKED", Value("Seite2_Ok")));
+    signal.dispatch(kChannel, signalRecord(kKeyOkClicked, Value(kOk)));
 }
 
 void Seite2_sym::onFirstFrame() {
     Stati::getInstance().setAppStatus(Stati::SEITE2);
-    signal.dispatch(kChannel, signalRecord("ONENTERINGFRAME", Value("Seite2_geladen")));
+    signal.dispatch(kChannel, signalRecord(kKeyEntered, Value(kEntered)));
 }
 
 // ---- disclaimer_sym
@@ -214,7 +214,7 @@ disclaimer_sym::disclaimer_sym() {
         trace("58.22 screens_package disclaimer_sym.OK_but_handler", "OK_but_handler");
         setVisible(false);
         Stati::getInstance().setAppStatus(Stati::DISCLAIMERDONE);
-        signal.dispatch(kChannel, signalRecord("DISCLAIMER", Value("DISCLAIMER_OK")));
+        signal.dispatch(kChannel, signalRecord(kKey, Value(kAccepted)));
     });
 }
 

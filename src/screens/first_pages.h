@@ -56,6 +56,11 @@ private:
 class Seite2_sym : public Clip {
 public:
     static constexpr const char* kChannel = "Seite2";
+    // What the page tells on kChannel: it has come in, and its OK was tapped.
+    static constexpr const char* kKeyEntered = "ONENTERINGFRAME";
+    static constexpr const char* kEntered = "Seite2_geladen";
+    static constexpr const char* kKeyOkClicked = "OK_CLICKED";
+    static constexpr const char* kOk = "Seite2_Ok";
     enum class Variant { Normal, EndOfLife, WrongVersion };
 
     Seite2_sym();
@@ -86,6 +91,8 @@ private:
 class disclaimer_sym : public Sprite {
 public:
     static constexpr const char* kChannel = "disclaimer";
+    static constexpr const char* kKey = "DISCLAIMER";
+    static constexpr const char* kAccepted = "DISCLAIMER_OK";
 
     disclaimer_sym();
     void setErrorStrings(ErrorStrings* texts) { texts_ = texts; }

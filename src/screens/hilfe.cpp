@@ -105,11 +105,11 @@ hilfe::hilfe() {
     addChild(close_);
 
     auto givenName = [this] { return givenMC ? givenMC->name() : std::string(); };
-    no_->addEventListener(MouseEvent::CLICK, this, [this, givenName](Event&) { answer("NO_btn", "Hilfe_NO " + givenName()); });
+    no_->addEventListener(MouseEvent::CLICK, this, [this, givenName](Event&) { answer("NO_btn", kNo + givenName()); });
     close_->addEventListener(MouseEvent::CLICK, this,
-                             [this, givenName](Event&) { answer("NOoben_btn", "Hilfe_NO " + givenName()); });
-    ok_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { answer("OK_btn", "Hilfe_OK"); });
-    weiter_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { answer("weiterWeiss_btn", "Hilfe_Weiter"); });
+                             [this, givenName](Event&) { answer("NOoben_btn", kNo + givenName()); });
+    ok_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { answer("OK_btn", kStart); });
+    weiter_->addEventListener(MouseEvent::CLICK, this, [this](Event&) { answer("weiterWeiss_btn", kWeiter); });
 
     setButtonsWeiter(false);
     setVisible(false);
@@ -143,7 +143,7 @@ void hilfe::setNoButton() {
 void hilfe::answer(const std::string& buttonName, const std::string& value) {
     setVisible(false);
     trace(buttonName + " " + (givenMC ? givenMC->name() : std::string()));
-    signal.dispatch(kChannel, signalRecord("BUTTONCLICKED", Value(value)));
+    signal.dispatch(kChannel, signalRecord(kKey, Value(value)));
 }
 
 void hilfe::setHilfeGivenMC(const std::shared_ptr<dynButton_sym>& b, double elapsedSeconds) {

@@ -45,6 +45,11 @@ public:
 class hilfe : public Sprite {
 public:
     static constexpr const char* kChannel = "hilfe";
+    // The answer on kChannel: {kKey, kStart | kWeiter | kNo followed by the button's name}.
+    static constexpr const char* kKey = "BUTTONCLICKED";
+    static constexpr const char* kStart = "Hilfe_OK";
+    static constexpr const char* kWeiter = "Hilfe_Weiter";
+    static constexpr const char* kNo = "Hilfe_NO ";
     static constexpr double kPictureSide = 315;
     static constexpr double kPictureX = 82, kPictureY = 2;
 

@@ -103,7 +103,7 @@ void kvtSharedObject_sprite::onExit() {
     config_->setVisible(false);
     setVisible(false);
     backupSO();
-    signal.dispatch(kChannel, signalRecord("EXITHANDLER", Value("SO_EXIT")));
+    signal.dispatch(kChannel, signalRecord(kKeyExit, Value(kExit)));
 }
 
 void kvtSharedObject_sprite::backupSO() {

@@ -26,6 +26,9 @@ class ErrorStrings;
 class kvtSharedObject_sprite : public Sprite {
 public:
     static constexpr const char* kChannel = "kvtSharedObject";
+    // Told on kChannel when the settings are left by their exit.
+    static constexpr const char* kKeyExit = "EXITHANDLER";
+    static constexpr const char* kExit = "SO_EXIT";
 
     kvtSharedObject_sprite();
 
